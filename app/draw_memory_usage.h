@@ -1,0 +1,21 @@
+// The game's first actor, an overlay whose sprite draws nothing. The story's
+// "@@end" kills it with the runner.
+#pragma once
+
+#include "framework/actor.h"
+#include "framework/sprite_component.h"
+
+class DrawMemoryUsageDraw : public SpriteComponent {
+ public:
+  explicit DrawMemoryUsageDraw(Actor* owner) : SpriteComponent(owner, 100) {}
+  void Draw() override {}
+};
+
+class DrawMemoryUsage : public Actor {
+ public:
+  explicit DrawMemoryUsage(Game* game);
+  ~DrawMemoryUsage() override;
+
+ private:
+  DrawMemoryUsageDraw* draw_;
+};

@@ -1,0 +1,125 @@
+// The one game object: input arrays, settings, caches, the actor and sprite
+// lists, and the frame's update. It lives for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/actor_link.h"
+#include "framework/vector2.h"
+#include "framework/virtual_buttons.h"
+
+class Actor;
+class SpriteComponent;
+class DrawMemoryUsage;
+class ScriptObject;
+struct VarRecord;
+
+class Game {
+ public:
+  Game();
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // The start-up sequence; false when the kit does not start.
+  bool Initialize();
+  void PollInput();
+  void Update();
+  // Runs the story runner's current line (the story command table).
+  int RunStoryLine();
+  // Calls every sprite's draw in draw order.
+  void Draw();
+  // Deletes every actor, newest first.
+  void DeleteAllActors();
+
+  void AddActor(Actor* actor);
+  void RemoveActor(Actor* actor);
+  void AddSprite(SpriteComponent* sprite);
+  void RemoveSprite(SpriteComponent* sprite);
+
+  // Image handle by path, loaded once per run; a failed path reports once and
+  // then gives -1 silently.
+  int LoadImage(const std::string& path);
+
+  // Sound handle by path, loaded once per run like images.
+  int LoadSound(const std::string& path);
+  // Plays "bgm,<name>,<seconds>", "bgm,stop,<seconds>", "se,<name>" or
+  // "voice,<name>".
+  void PlaySound(const char* command);
+  // Music volume at a fade factor, 0..127.
+  int BgmVolume(float fade);
+  void ApplySeVolume();
+  void ApplySeVolumeToSlot(int index);
+
+  // Story variables. Names are cut to their limit before every look-up.
+  VarRecord* FindVariable(const char* name);
+  // Creates the record unless one of that name exists; returns the record.
+  VarRecord* AddVariable(const char* name, float value, const char* text, uint8_t save);
+  // Writes `text` into `out` (outSize bytes) with every [name,kind] replaced.
+  void ExpandVariables(char* out, size_t outSize, const char* text);
+  void ClearVariables();
+
+  // Settings cells ("MainState"; "MasterVolume", "BGMVolume", "SEVolume");
+  // null when absent.
+  int* IntSetting(const std::string& name);
+  float* FloatSetting(const std::string& name);
+
+  const std::vector<Actor*>& actors() const { return actors_; }
+  const std::vector<SpriteComponent*>& sprites() const { return sprites_; }
+
+  int keys[256] = {};
+  int pad[12] = {};
+  int mouse[5] = {};
+  Vector2 mousePosition;
+  int keyMap[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int mappedButtons[12] = {};
+  int buttons[12] = {};
+  ButtonMapper mapper;
+  std::unique_ptr<IInputProvider> input;
+
+  std::vector<std::unique_ptr<VarRecord>> variables;  // in creation order
+
+  std::map<std::string, std::shared_ptr<int>> intSettings;
+  std::map<std::string, std::shared_ptr<float>> floatSettings;
+
+  uint8_t running = 1;
+  int64_t lastCount = 0;
+  uint8_t subGameRunning = 0;
+
+  std::map<std::string, int> soundCache;
+  int currentBgm = 0;
+  int voice = 0;
+  int seRing[9] = {};
+  int seIndex = 0;
+  int bgmChannel[2] = {-1, -1};
+  uint8_t bgmSlot = 1;
+  uint8_t bgmFading = 0;
+  float fadeElapsed = 0.0f;
+  float fadeDuration = 0.0f;
+  std::map<std::string, int> imageCache;
+
+  ActorLink<DrawMemoryUsage> memoryOverlay;
+  ActorLink<ScriptObject> story;
+
+ private:
+  void ReadDevices();
+  void StartBgm(int sound, float fadeSeconds);
+  void StepBgmFade();
+  float SettingOrZero(const char* name);
+  void DispatchInputHooks();
+  void DeleteDeadActors();
+
+  // The devices as they were in the previous frame.
+  uint8_t previousKeys_[256] = {};
+  uint32_t previousPad_ = 0;
+  uint32_t previousMouse_ = 0;
+
+  uint8_t updatingActors_ = 0;
+  std::vector<Actor*> actors_;         // owned, in creation order
+  std::vector<Actor*> pendingActors_;  // made during a dispatch, joining after the update
+  std::vector<SpriteComponent*> sprites_;  // ascending draw order, not owned
+};

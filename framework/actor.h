@@ -1,0 +1,80 @@
+// The base of every game object: position, shown flag, components and named
+// values. An actor registers itself with the game when made and is deleted by
+// the game at the end of the update in which it is found dead.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/vector2.h"
+
+class Game;
+class Component;
+
+using ActorState = uint8_t;  // 0 alive, anything else dead
+
+class Actor {
+ public:
+  explicit Actor(Game* game);
+  virtual ~Actor();
+  Actor(const Actor&) = delete;
+  Actor& operator=(const Actor&) = delete;
+
+  virtual void ProcessKeyboard(const int* keys);
+  virtual void ProcessInput(const int* buttons);
+  virtual void ProcessMouse(const int* mouse);
+  virtual void UpdateActor(float deltaTime);
+  virtual void SetState(ActorState state);
+
+  // Named values. Absent names read as -999, -999.0 or "none" and create
+  // nothing.
+  float GetFloat(const std::string& name) const;
+  void SetFloat(const std::string& name, float value);
+  float* GetFloatPtr(const std::string& name);
+  // The cell itself, for holders that must keep it beyond this actor's life;
+  // null when absent.
+  std::shared_ptr<float> FloatCell(const std::string& name) const;
+  int GetInt(const std::string& name) const;
+  void SetInt(const std::string& name, int value);
+  std::string GetString(const std::string& name) const;
+  void SetString(const std::string& name, const std::string& value);
+
+  // Registration by constructors: a new cell under the name.
+  void AddFloat(const std::string& name, float value);
+  void AddInt(const std::string& name, int value);
+  void AddString(const std::string& name, const std::string& value);
+
+  // Makes this actor's `name` share `source`'s cell `sourceName`: a write
+  // through either is seen by both, and the cell outlives either actor.
+  void BindFloat(const std::string& name, const Actor& source, const std::string& sourceName);
+  void BindInt(const std::string& name, const Actor& source, const std::string& sourceName);
+
+  // A coordinate of exactly 0 leaves that axis as it is.
+  void SetPosition(Vector2 position);
+
+  Game* game() const { return game_; }
+  ActorState state() const { return state_; }
+  bool alive() const { return state_ == 0; }
+  std::vector<Component*>& components() { return components_; }
+
+  // Expires when the actor is deleted; what ActorLink watches.
+  std::weak_ptr<const void> Lifetime() const { return lifetime_; }
+
+  float x = 0.0f;
+  float y = 0.0f;
+  uint8_t visible = 1;
+
+ protected:
+  std::map<std::string, std::shared_ptr<float>> floatValues;
+  std::map<std::string, std::shared_ptr<int>> intValues;
+  std::map<std::string, std::shared_ptr<std::string>> stringValues;
+
+ private:
+  Game* game_;
+  std::vector<Component*> components_;  // owned, in update order
+  ActorState state_ = 0;
+  std::shared_ptr<const void> lifetime_;
+};

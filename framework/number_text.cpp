@@ -1,0 +1,118 @@
+#include "framework/number_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <limits>
+
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the number starts: blanks skipped, the sign noted.
+struct NumberStart {
+  size_t position = 0;
+  bool negative = false;
+  bool valid = false;
+};
+
+NumberStart FindNumber(std::string_view text) {
+  NumberStart start;
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    start.negative = text[i] == '-';
+    ++i;
+  }
+  start.position = i;
+  // A decimal number starts with a digit, or with a point and a digit.
+  if (i < text.size() && IsDigit(text[i])) {
+    start.valid = true;
+  } else if (i + 1 < text.size() && text[i] == '.' && IsDigit(text[i + 1])) {
+    start.valid = true;
+  }
+  return start;
+}
+
+// For a number too far out of range to parse: whether it is too large (as
+// opposed to too close to zero). Its decimal magnitude decides.
+bool IsBeyondLargest(const char* first, const char* last) {
+  int magnitude = 0;
+  bool seenNonZero = false;
+  bool afterPoint = false;
+  const char* p = first;
+  for (; p < last && (IsDigit(*p) || (*p == '.' && !afterPoint)); ++p) {
+    if (*p == '.') {
+      afterPoint = true;
+    } else if (!afterPoint) {
+      if (seenNonZero || *p != '0') ++magnitude;
+      seenNonZero = seenNonZero || *p != '0';
+    } else if (!seenNonZero) {
+      if (*p != '0') seenNonZero = true; else --magnitude;
+    }
+  }
+  long long exponent = 0;
+  bool negativeExponent = false;
+  if (p < last && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p < last && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+    for (; p < last && IsDigit(*p); ++p) exponent = std::min(exponent * 10 + (*p - '0'), 100000LL);
+  }
+  return magnitude + (negativeExponent ? -exponent : exponent) > 0;
+}
+
+}  // namespace
+
+bool StartsWithNumber(std::string_view text) { return FindNumber(text).valid; }
+
+double ReadDoublePrefix(std::string_view text) {
+  NumberStart start = FindNumber(text);
+  if (!start.valid) return 0.0;
+  const char* first = text.data() + start.position;
+  const char* last = text.data() + text.size();
+  double value = 0.0;
+  auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+  if (error == std::errc::result_out_of_range) {
+    value = IsBeyondLargest(first, end) ? std::numeric_limits<double>::max() : 0.0;
+  }
+  return start.negative ? -value : value;
+}
+
+float ReadFloatPrefix(std::string_view text) {
+  NumberStart start = FindNumber(text);
+  if (!start.valid) return 0.0f;
+  const char* first = text.data() + start.position;
+  const char* last = text.data() + text.size();
+  // Parsed as a float directly, so the rounding is a float reader's.
+  float value = 0.0f;
+  auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+  if (error == std::errc::result_out_of_range) {
+    value = IsBeyondLargest(first, end) ? std::numeric_limits<float>::max() : 0.0f;
+  }
+  return start.negative ? -value : value;
+}
+
+int ReadIntPrefix(std::string_view text) {
+  NumberStart start = FindNumber(text);
+  if (start.position >= text.size() || !IsDigit(text[start.position])) return 0;
+  long long value = 0;
+  for (size_t i = start.position; i < text.size() && IsDigit(text[i]); ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (start.negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+std::string FormatFixed2(double value) {
+  char buffer[400];  // room for the largest double in fixed notation
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  (void)error;
+  return std::string(buffer, end);
+}

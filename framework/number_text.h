@@ -1,0 +1,18 @@
+// Numbers in script arguments and data files are read as decimal prefixes:
+// leading blanks skipped, an optional sign, the longest valid decimal number,
+// the rest ignored. The readers never throw, never depend on the locale and
+// saturate instead of overflowing. Text without a number reads 0.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+float ReadFloatPrefix(std::string_view text);
+double ReadDoublePrefix(std::string_view text);
+int ReadIntPrefix(std::string_view text);
+
+// True when the text starts (after blanks) with a number.
+bool StartsWithNumber(std::string_view text);
+
+// "%.2f", with a '.' whatever the locale.
+std::string FormatFixed2(double value);

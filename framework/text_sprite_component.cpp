@@ -1,0 +1,67 @@
+#include "framework/text_sprite_component.h"
+
+#include <string>
+
+#include "framework/actor.h"
+#include "framework/fixed_text.h"
+#include "platform/kit.h"
+
+CharacterCount CountLayoutCharacters(const char* text) {
+  CharacterCount count;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p != 0) {
+    bool wide = (*p >= 0x81 && *p <= 0x9F) || (*p >= 0xE0 && *p <= 0xFC);
+    if (!wide) {
+      ++count.narrow;
+      ++p;
+      continue;
+    }
+    ++count.wide;
+    for (int i = 0; i < 3 && *p != 0; ++i) ++p;
+  }
+  return count;
+}
+
+TextSpriteComponent::~TextSpriteComponent() = default;
+
+void TextSpriteComponent::SetText(std::string_view text) {
+  std::string stored;
+  stored.reserve(text.size());
+  for (size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      stored += '\n';
+      ++i;
+    } else {
+      stored += text[i];
+    }
+  }
+  CopyFixedText(text_, stored);
+
+  int size = 0;
+  QueryFontState(font, &size, nullptr, nullptr);
+  CharacterCount count = CountLayoutCharacters(text_);
+  height = static_cast<float>(size);
+  width = static_cast<float>(count.narrow) * static_cast<float>(size) * 0.5f +
+          static_cast<float>(count.wide) * static_cast<float>(size);
+  SetSize({width, height});
+  switch (align) {
+    case kRight:
+      adjustX = -width;
+      break;
+    case kLeft:
+      adjustX = 0.0f;
+      adjustY = 0.0f;
+      break;
+    case kCentre:
+      adjustX = -width * 0.5f;
+      break;
+    default:
+      break;
+  }
+}
+
+void TextSpriteComponent::Draw() {
+  if (!owner()->visible) return;
+  DrawStringAt(owner()->x + offset().x + adjustX, owner()->y + offset().y + adjustY, text_, colour,
+               font);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+struct Vector2 {
+  float x = 0.0f;
+  float y = 0.0f;
+};

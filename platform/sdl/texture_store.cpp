@@ -1,0 +1,43 @@
+#include "platform/sdl/texture_store.h"
+
+namespace sdl {
+
+TextureStore::~TextureStore() { DropTextures(); }
+
+int TextureStore::Add(const std::shared_ptr<const kit::Pixels>& sheet) {
+  sheets_.push_back(sheet);
+  return static_cast<int>(sheets_.size());
+}
+
+SDL_Texture* TextureStore::TextureFor(SDL_Renderer* renderer, const kit::Image& image) {
+  if (!renderer || image.sheetToken < 1 || image.sheetToken > static_cast<int>(sheets_.size())) {
+    return nullptr;
+  }
+  const kit::Pixels& sheet = *sheets_[image.sheetToken - 1];
+  if (image.width <= 0 || image.height <= 0 || image.x < 0 || image.y < 0 ||
+      image.x + image.width > sheet.width || image.y + image.height > sheet.height) {
+    return nullptr;
+  }
+  const Key key{image.sheetToken, image.x, image.y, image.width, image.height};
+  if (auto found = textures_.find(key); found != textures_.end()) return found->second;
+
+  // RGBA32 names the byte order R, G, B, A in memory, which is the sheet's.
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  if (!texture) return nullptr;
+  const int pitch = sheet.width * 4;
+  const uint8_t* first = sheet.rgba.data() + static_cast<size_t>(image.y) * pitch + image.x * 4;
+  if (SDL_UpdateTexture(texture, nullptr, first, pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  textures_.emplace(key, texture);
+  return texture;
+}
+
+void TextureStore::DropTextures() {
+  for (auto& entry : textures_) SDL_DestroyTexture(entry.second);
+  textures_.clear();
+}
+
+}  // namespace sdl

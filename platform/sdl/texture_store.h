@@ -1,0 +1,40 @@
+// The uploaded sheets and their textures. A texture is made on first draw
+// for exactly the rectangle an image shows, so a stretched or filtered tile
+// never samples its neighbours on the sheet.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace sdl {
+
+class TextureStore {
+ public:
+  TextureStore() = default;
+  ~TextureStore();
+  TextureStore(const TextureStore&) = delete;
+  TextureStore& operator=(const TextureStore&) = delete;
+
+  // Keeps the sheet and returns its token (from 1).
+  int Add(const std::shared_ptr<const kit::Pixels>& sheet);
+
+  // The texture of the image's rectangle; null when the image does not lie
+  // on a known sheet or the renderer refuses the texture.
+  SDL_Texture* TextureFor(SDL_Renderer* renderer, const kit::Image& image);
+
+  // Textures belong to one renderer; a new renderer makes them again.
+  void DropTextures();
+
+ private:
+  using Key = std::tuple<int, int, int, int, int>;  // token, x, y, width, height
+  std::vector<std::shared_ptr<const kit::Pixels>> sheets_;
+  std::map<Key, SDL_Texture*> textures_;
+};
+
+}  // namespace sdl

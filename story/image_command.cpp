@@ -1,0 +1,111 @@
+#include "story/image_command.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "app/game.h"
+#include "framework/number_text.h"
+#include "platform/kit.h"
+#include "story/draw_fader.h"
+#include "story/image_actions.h"
+#include "story/img_object.h"
+#include "story/screen_fit.h"
+#include "story/split_fields.h"
+
+namespace {
+
+constexpr int kBackgroundOrder = 5;
+constexpr int kStillOrder = 190;
+// A gap of one order on each side leaves room for a fader's brackets.
+constexpr int kCharacterOrders[] = {168, 171, 174, 177, 180, 183};
+
+// The first character order that no sprite uses; 0 when all are taken.
+int FreeCharacterOrder(const Game& game) {
+  const std::vector<SpriteComponent*>& sprites = game.sprites();
+  for (int order : kCharacterOrders) {
+    auto usesOrder = [order](const SpriteComponent* sprite) {
+      return sprite->drawOrder() == order;
+    };
+    if (std::none_of(sprites.begin(), sprites.end(), usesOrder)) return order;
+  }
+  return 0;
+}
+
+void AddImage(Game& game, const char* argument) {
+  char fields[8][kFieldSize];
+  SplitFields(argument, fields, ',', 8);
+  const char* name = fields[1];
+  const Vector2 position{ReadFloatPrefix(fields[2]), ReadFloatPrefix(fields[3])};
+  const float fade = ReadFloatPrefix(fields[4]);
+  const float exRate = ReadFloatPrefix(fields[6]);
+  const float angle = ReadFloatPrefix(fields[7]);
+  const int texture = game.LoadImage(fields[0]);
+  if (FindStoryImage(game, name)) return;
+
+  if (FillsScreen(name)) {
+    const int order = std::strcmp(name, "bg") == 0 ? kBackgroundOrder : kStillOrder;
+    new imgObject(&game, kScreenCentre, texture, name, FittedScale(texture), 0.0f, fade, order);
+    return;
+  }
+  const int order = FreeCharacterOrder(game);
+  if (order == 0) {
+    PrintDebugText("ADV_CHARACTER_DISPに空きがありません\n");
+    return;
+  }
+  new imgObject(&game, position, texture, name, exRate, angle, fade, order);
+}
+
+void ChangeImage(Game& game, const char* argument) {
+  char fields[5][kFieldSize];
+  SplitFields(argument, fields, ',', 5);
+  const char* name = fields[0];
+  const float seconds = ReadFloatPrefix(fields[1]);
+  const int texture = game.LoadImage(fields[3]);
+  const float scale = FillsScreen(name) ? FittedScale(texture) : 1.0f;
+  imgObject* image = FindStoryImage(game, name);
+  if (!image) return;
+  if (seconds > 0.0f) {
+    StartFade(&game, image->sprite(), seconds, ReadIntPrefix(fields[2]), texture, scale);
+  } else {
+    ShowPicture(image->sprite(), texture, scale);
+  }
+}
+
+void ClearImage(Game& game, const char* argument) {
+  char fields[3][kFieldSize];
+  SplitFields(argument, fields, ',', 3);
+  const float seconds = ReadFloatPrefix(fields[1]);
+  if (std::strcmp(fields[0], "all_chara") == 0) {
+    for (int order : kCharacterOrders) {
+      if (imgObject* image = StoryImageAtOrder(game, order)) {
+        new DrawFader(&game, image->sprite(), seconds, FadeType::kOutAndRemove);
+      }
+    }
+  } else if (imgObject* image = FindStoryImage(game, fields[0])) {
+    new DrawFader(&game, image->sprite(), seconds, FadeType::kOutAndRemove);
+  }
+}
+
+}  // namespace
+
+void ExecImageCommand(Game& game, const char* argument) {
+  char parts[3][kFieldSize];
+  SplitFields(argument, parts, '>', 3);
+  const char* command = parts[0];
+  if (std::strcmp(command, "add") == 0) {
+    AddImage(game, parts[1]);
+  } else if (std::strcmp(command, "change") == 0) {
+    ChangeImage(game, parts[1]);
+  } else if (std::strcmp(command, "reverse") == 0) {
+    if (imgObject* image = FindStoryImage(game, parts[1])) {
+      image->sprite()->reverseX = ReadIntPrefix(parts[2]) != 0 ? 1 : 0;
+    }
+  } else if (std::strcmp(command, "action") == 0) {
+    if (imgObject* image = FindStoryImage(game, parts[1])) {
+      CreateImageAction(game, parts[2], image->sprite());
+    }
+  } else if (std::strcmp(command, "clear") == 0) {
+    ClearImage(game, parts[1]);
+  }
+}

@@ -1,0 +1,11 @@
+// "@@img": the story's pictures. The argument is
+//   add>file,name,x,y,fade,order,exRate,angle
+//   change>name,seconds,type,file
+//   reverse>name>flag
+//   action>name>motion
+//   clear>name,seconds    ("all_chara" clears every character)
+#pragma once
+
+class Game;
+
+void ExecImageCommand(Game& game, const char* argument);

@@ -1,0 +1,114 @@
+#include "story/script_buffer.h"
+
+#include <cstring>
+
+#include "platform/kit.h"
+#include "story/split_fields.h"
+
+namespace {
+
+constexpr int kLineLimit = kScriptLineSize - 1;  // bytes of one line, the zero excluded
+
+// Closes the file and leaves no half-loaded script behind.
+int FailLoad(int file, char (*lines)[kScriptLineSize], int slotCount) {
+  ReleaseHandle(file);
+  std::memset(lines, 0, sizeof(*lines) * static_cast<size_t>(slotCount));
+  return -1;
+}
+
+bool IsBlank(int byte) { return byte == ' ' || byte == '\t'; }
+
+// The index of the first counted line "@@label:<label>", or -1. `fields` is
+// left holding the split of the last line examined.
+int ScanForLabel(const ScriptBuffer& buffer, const char* label, char (*fields)[kFieldSize]) {
+  for (int i = 0; i < buffer.lineCount && i < kScriptLines; ++i) {
+    SplitFields(buffer.lines[i], fields, ':', 2);
+    if (std::strcmp(fields[0], "@@label") == 0 &&
+        std::strncmp(fields[1], label, kScriptLineSize) == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+void ScriptBuffer::Init() {
+  mode = 2;
+  waitCnt = 0.0f;
+  waitTime = 0.0f;
+  state = 0;
+  line = 0;
+  std::memset(lines, 0, sizeof lines);
+  lineCount = 0;
+  fileName.clear();
+}
+
+void ScriptBuffer::Free() { std::string().swap(fileName); }
+
+int ScriptBuffer::Load(const std::string& path) {
+  const int32_t keptReturnPoint = returnPoint;
+  Init();
+  returnPoint = keptReturnPoint;
+  const int count = LoadScriptLines(path, "@@leadEnd", lines, kScriptLines);
+  if (count < 0) return -1;
+  lineCount = count;
+  fileName = path;
+  return 1;
+}
+
+int LoadScriptLines(const std::string& path, const char* endLine, char (*lines)[kScriptLineSize],
+                    int slotCount) {
+  std::memset(lines, 0, sizeof(*lines) * static_cast<size_t>(slotCount));
+  const int file = OpenReadFile(path.c_str(), 0);
+  if (file == 0) {
+    PrintDebugText("スクリプト %s を読み込みませんでした\n", path.c_str());
+    return -1;
+  }
+
+  int count = 0;   // lines counted, which is also the slot being filled
+  int length = 0;  // bytes of the line being read
+  for (;;) {
+    const int byte = ReadFileByte(file);
+    // The byte that reaches the end of the file is never used: a script ends
+    // with its end line and its final line break.
+    if (IsFileAtEnd(file) || byte < 0) break;
+    if (byte == '\r') continue;
+    if (length == 0 && IsBlank(byte)) continue;
+    if (length >= kLineLimit) {
+      PrintDebugText("error: 文字数が多すぎます(LINE:%d)", count);
+      return FailLoad(file, lines, slotCount);
+    }
+    if (byte != '\n') {
+      if (count >= slotCount) {
+        PrintDebugText("スクリプト %s の行数が多すぎます\n", path.c_str());
+        return FailLoad(file, lines, slotCount);
+      }
+      lines[count][length++] = static_cast<char>(byte);
+      continue;
+    }
+    if (length == 0) continue;  // empty lines take no slot
+    lines[count][length] = '\0';
+    if (std::strcmp(lines[count], endLine) == 0) break;
+    ++count;
+    length = 0;
+  }
+  ReleaseHandle(file);
+  return count;
+}
+
+void Goto_Line(ScriptBuffer& buffer, const char* label) {
+  buffer.state = 0;
+  if (buffer.lineCount == 0) return;
+  char fields[2][kFieldSize];
+  const int found = ScanForLabel(buffer, label, fields);
+  if (found < 0) {
+    PrintDebugText("エラーGoto_Line：ラベルが見つかりませんでした：%s：%s\n", fields[1], label);
+  }
+  buffer.line = found < 0 ? 0 : found;
+}
+
+int FindLabel(const ScriptBuffer& buffer, const char* label) {
+  char fields[2][kFieldSize];
+  return ScanForLabel(buffer, label, fields);
+}

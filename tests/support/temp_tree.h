@@ -1,0 +1,34 @@
+// A throw-away game folder for one test: files are written under a fresh
+// temporary directory, which is the current directory while the tree lives.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace testing_support {
+
+class TempTree {
+ public:
+  TempTree();
+  ~TempTree();
+  TempTree(const TempTree&) = delete;
+  TempTree& operator=(const TempTree&) = delete;
+
+  // Writes a file (creating its folders) relative to the tree's root.
+  void Write(const std::string& path, const std::string& bytes) const;
+  // Writes a PNG of the given size filled with one colour.
+  void WritePng(const std::string& path, int width, int height, uint32_t rgba = 0xff8040ffu) const;
+  void MakeDir(const std::string& path) const;
+  // Copies a file of the bundled data tree (data/<path>) to the same path.
+  void CopyFromData(const std::string& path) const;
+  std::string Read(const std::string& path) const;
+  const std::string& root() const { return root_; }
+
+ private:
+  std::string root_;
+  std::string previousDir_;
+};
+
+}  // namespace testing_support
