@@ -38,6 +38,7 @@ bool Game::Initialize() {
   for (const char* name : {"MasterVolume", "BGMVolume", "SEVolume"}) {
     floatSettings[name] = std::make_shared<float>(1.0f);
   }
+  LoadConfig();
 
   ChangeWindowMode(1);
   if (StartKit() == -1) return false;

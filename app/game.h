@@ -68,6 +68,12 @@ class Game {
   int* IntSetting(const std::string& name);
   float* FloatSetting(const std::string& name);
 
+  // The three volumes in "save/config.txt". LoadConfig takes a good file and
+  // applies it (false leaves the volumes alone); SaveConfig replaces the file
+  // whole or, saying so on the debug text, not at all.
+  bool LoadConfig();
+  void SaveConfig();
+
   const std::vector<Actor*>& actors() const { return actors_; }
   const std::vector<SpriteComponent*>& sprites() const { return sprites_; }
 

@@ -30,8 +30,12 @@ int Game::BgmVolume(float fade) {
 }
 
 void Game::ApplySeVolumeToSlot(int index) {
-  // The stored volumes are kept as read; the kit clamps what it is given.
+  // The stored volumes are kept as read, however large; only what reaches
+  // the kit is held to its range (and a float that no int can hold is
+  // never converted).
   float volume = SettingOrZero("SEVolume") * 204.0f * SettingOrZero("MasterVolume");
+  if (!(volume > 0.0f)) volume = 0.0f;
+  if (volume > 255.0f) volume = 255.0f;
   SetSoundVolume(static_cast<int>(volume), seRing[index]);
 }
 

@@ -41,7 +41,7 @@ std::vector<std::string> SampleSounds() {
 
 // The sound decoded whole, null when it cannot be loaded.
 std::shared_ptr<kit::PcmBuffer> LoadWhole(const std::string& path, kit::DecodeWorker& worker) {
-  std::shared_ptr<kit::PcmBuffer> pcm = kit::LoadOggSound(path, worker);
+  std::shared_ptr<kit::PcmBuffer> pcm = kit::LoadOggSound(path, worker).pcm;
   if (pcm) pcm->WaitFor(pcm->capacity());
   return pcm;
 }

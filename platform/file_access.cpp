@@ -58,6 +58,8 @@ class PlainFileStream final : public FileStream {
 
 class PlainFileAccess final : public FileAccess {
  public:
+  bool IsKitDefault() const override { return true; }
+
   std::unique_ptr<FileStream> Open(const std::string& path) override {
     const std::string resolved = ResolvePlainPath(path);
     if (resolved.empty()) {

@@ -29,6 +29,9 @@ class FileAccess {
   virtual ~FileAccess() = default;
   // Null when the file cannot be opened.
   virtual std::unique_ptr<FileStream> Open(const std::string& path) = 0;
+  // True for the kit's own accesses (plain and archive-aware), which the
+  // archive setting swaps; an access a program installs itself stays.
+  virtual bool IsKitDefault() const { return false; }
 };
 
 // The plain file system under the current directory (the game's folder).

@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "archive/archive_file_access.h"
+#include "archive/archive_key.h"
+#include "archive/full_path.h"
+#include "archive/open_file_limit.h"
 #include "platform/audio/decode_worker.h"
 #include "platform/audio/loop_region.h"
 #include "platform/audio/mixer.h"
@@ -177,6 +181,8 @@ void InstallBackend(std::unique_ptr<Backend> backend) {
   KitState& state = State();
   state = KitState{};
   state.backend = std::move(backend);
+  // The file access follows the archive setting, which is back at its default.
+  InstallDefaultFileAccess(state.startup.useArchive);
 }
 
 Backend* CurrentBackend() { return State().backend.get(); }
@@ -200,11 +206,13 @@ int SetWindowIconResource(int resourceId) {
   return 0;
 }
 
+// An empty extension, or one of 64 characters or more, leaves the built-in one.
 int SetArchiveExtension(const char* extension) {
   if (extension == nullptr) {
     return -1;
   }
-  State().startup.archiveExtension = extension;
+  const size_t length = kit::Utf16Length(extension);
+  State().startup.archiveExtension = length >= 1 && length <= 63 ? extension : "";
   return 0;
 }
 
@@ -212,13 +220,20 @@ int SetArchiveKey(const char* keyText) {
   if (keyText == nullptr) {
     State().startup.archiveKey.reset();
   } else {
-    State().startup.archiveKey = keyText;
+    State().startup.archiveKey = std::string(keyText).substr(0, kit::kMaxArchiveKeyText);
   }
   return 0;
 }
 
+// Swaps the file access only when the setting changes and the access in
+// force is one of the kit's own; files already open read on as before.
 int SetUseArchive(int flag) {
-  State().startup.useArchive = flag != 0;
+  kit::StartupSettings& startup = State().startup;
+  if (startup.useArchive == (flag != 0)) {
+    return 0;
+  }
+  startup.useArchive = flag != 0;
+  kit::InstallDefaultFileAccess(startup.useArchive);
   return 0;
 }
 
@@ -243,6 +258,7 @@ int StartKit() {
     return -1;
   }
   if (!state.started) {
+    kit::RaiseOpenFileLimit();
     state.backend->UseMixer(state.mixer);
     if (!state.backend->Start(state.screen)) {
       return -1;
@@ -660,8 +676,13 @@ int LoadSoundFile(const char* path, int playBuffers, int /*unused*/) {
   kit::SoundCall call{kit::SoundOp::Load, -1, path != nullptr ? path : ""};
   call.playBuffers = playBuffers;
   if (path != nullptr) {
-    if (std::shared_ptr<kit::PcmBuffer> pcm = kit::LoadOggSound(path, *state.decoder)) {
-      const int id = state.mixer->AddSound(std::move(pcm), playBuffers);
+    kit::LoadedSound sound = kit::LoadOggSound(path, *state.decoder);
+    if (sound.pcm) {
+      const int id = state.mixer->AddSound(std::move(sound.pcm), playBuffers);
+      // A loop that does not fit the sound is ignored: it loops whole.
+      if (sound.loop) {
+        state.mixer->SetLoopRegion(id, sound.loop->start, sound.loop->end);
+      }
       call.handle = state.sounds.Add(id);
       if (call.handle < 0) {
         state.mixer->RemoveSound(id);

@@ -13,7 +13,7 @@ struct StartupSettings {
   bool windowed = false;
   std::string archiveExtension;
   std::optional<std::string> archiveKey;  // kept in memory only, never printed
-  bool useArchive = false;
+  bool useArchive = true;  // on at start; the game sets it on as well
   bool logFile = false;
   int codePage = 0;
   int fontWeight = 0;

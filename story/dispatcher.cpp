@@ -4,6 +4,8 @@
 #include "app/draw_memory_usage.h"
 #include "app/game.h"
 #include "platform/kit.h"
+#include "settings/game_config.h"
+#include "settings/input_config.h"
 #include "story/image_command.h"
 #include "story/script_object.h"
 #include "story/split_fields.h"
@@ -82,9 +84,10 @@ int Game::RunStoryLine() {
       PrintDebugText("CreateGame: この版には戦闘モードがありません\n");
     }
   } else if (is("@@gameconfig")) {
-    PrintDebugText("gameconfig: 設定画面はまだありません\n");
+    new GameConfig(this);
   } else if (is("@@configcontroller")) {
-    PrintDebugText("configcontroller: ボタン設定画面はまだありません\n");
+    const int* mainState = IntSetting("MainState");
+    new InputConfig(this, keyMap, mainState ? *mainState : 0, argument);
   } else if (is("@@end")) {
     if (!subGameRunning) {
       if (DrawMemoryUsage* overlay = memoryOverlay.get()) overlay->SetState(1);

@@ -96,6 +96,11 @@ std::unique_ptr<OggDecoder> OggDecoder::Open(std::vector<uint8_t> bytes) {
     return nullptr;
   }
   decoder->format_ = {static_cast<int>(info->rate), info->channels, frames};
+  // Read now: once decoding moves into a later chained stream, ov_comment
+  // answers for that one.
+  if (const vorbis_comment* comments = ov_comment(&file, -1)) {
+    decoder->commentLoop_ = ReadLoopPointComments(*comments, frames);
+  }
   return decoder;
 }
 

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "archive/loop_points.h"
 
 struct OggVorbis_File;
 
@@ -37,6 +40,8 @@ class OggDecoder {
   OggDecoder& operator=(const OggDecoder&) = delete;
 
   const SoundFormat& format() const { return format_; }
+  // The loop its "LOOPSTART=" and "LOOPLENGTH=" comments give, if any.
+  const std::optional<LoopPoints>& commentLoop() const { return commentLoop_; }
 
   // Decodes up to `maxFrames` further frames into `out`; returns how many.
   // 0 means the end: of the data, or of what damage leaves readable.
@@ -51,6 +56,7 @@ class OggDecoder {
   std::unique_ptr<OggVorbis_File> file_;
   bool open_ = false;
   SoundFormat format_;
+  std::optional<LoopPoints> commentLoop_;
 };
 
 }  // namespace kit

@@ -9,34 +9,48 @@
 #include "platform/file_access.h"
 
 namespace kit {
+namespace {
 
-std::shared_ptr<PcmBuffer> LoadOggSound(const std::string& path, DecodeWorker& worker) {
+// Every sound is looked at, not only music: the side file is found by the
+// sound's name alone, and the game decides only later how it plays a sound.
+std::optional<LoopPoints> AuthoredLoop(const std::string& path, const OggDecoder& decoder) {
+  std::optional<LoopPoints> loop;
+  if (std::optional<std::string> sideFile = MakeLoopPointFilePath(path)) {
+    loop = ReadLoopPointFile(*sideFile);
+  }
+  return loop ? loop : decoder.commentLoop();
+}
+
+}  // namespace
+
+LoadedSound LoadOggSound(const std::string& path, DecodeWorker& worker) {
   std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
   if (!bytes) {
-    return nullptr;
+    return {};
   }
   std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(std::move(*bytes));
   if (!decoder) {
-    return nullptr;
+    return {};
   }
   const SoundFormat& format = decoder->format();
   std::shared_ptr<PcmBuffer> pcm = PcmBuffer::Create(format.rate, format.channels, format.frames);
   if (!pcm) {
-    return nullptr;
+    return {};
   }
   // A second of audio decodes in a few milliseconds.
   const int64_t head = std::min<int64_t>(format.rate, format.frames);
   const int64_t got = decoder->Read(pcm->WriteCursor(), head);
   if (got == 0) {
-    return nullptr;  // headers, but no audio that decodes
+    return {};  // headers, but no audio that decodes
   }
   pcm->Commit(got);
+  LoadedSound sound{pcm, AuthoredLoop(path, *decoder)};
   if (got < head || pcm->Room() == 0) {
     pcm->Finish();
   } else {
     worker.Add(std::move(decoder), pcm);
   }
-  return pcm;
+  return sound;
 }
 
 }  // namespace kit

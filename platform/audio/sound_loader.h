@@ -5,14 +5,23 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "archive/loop_points.h"
 #include "platform/audio/decode_worker.h"
 #include "platform/audio/pcm_buffer.h"
 
 namespace kit {
 
-// Null when the file cannot be read or is not a usable Ogg Vorbis sound.
-std::shared_ptr<PcmBuffer> LoadOggSound(const std::string& path, DecodeWorker& worker);
+struct LoadedSound {
+  // Null when the file cannot be read or is not a usable Ogg Vorbis sound.
+  std::shared_ptr<PcmBuffer> pcm;
+  // What looped play repeats, when the sound's author marked it: the side
+  // file beside the sound wins over the sound's own comments.
+  std::optional<LoopPoints> loop;
+};
+
+LoadedSound LoadOggSound(const std::string& path, DecodeWorker& worker);
 
 }  // namespace kit

@@ -93,6 +93,14 @@ TEST_F(SoundTest, EffectsGoRoundTheRingAtTheirVolume) {
   *game->FloatSetting("MasterVolume") = 0.5f;
   game->PlaySound("se,Decision");
   EXPECT_EQ(LastVolume(NewCalls(), decision), 102);
+
+  // Stored volumes are not limited; what reaches the kit is.
+  *game->FloatSetting("SEVolume") = 2147483647.0f;
+  game->PlaySound("se,Decision");
+  EXPECT_EQ(LastVolume(NewCalls(), decision), 255);
+  *game->FloatSetting("SEVolume") = -3.0f;
+  game->PlaySound("se,Decision");
+  EXPECT_EQ(LastVolume(NewCalls(), decision), 0);
 }
 
 TEST_F(SoundTest, VoicesPlayAtTheKitsVolumeAndAMissingFileReportsOnce) {

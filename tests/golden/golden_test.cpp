@@ -3,6 +3,7 @@
 // (a font hinting change, rounding in a filter) are tolerated; a moved,
 // missing or wrongly blended picture is not.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,10 +51,16 @@ Difference Compare(const kit::Pixels& a, const kit::Pixels& b) {
 
 TEST(GoldenFrames, BundledStoryCrossFadeAndJump) {
   const fs::path source = GAME_SOURCE_DIR;
-  const fs::path out = fs::temp_directory_path() / "golden-frames";
-  fs::remove_all(out);
-  fs::create_directories(out);
-  const std::string command = std::string(SNAPSHOT_TOOL) + " --data " + (source / "data").string() +
+  std::string folder = (fs::temp_directory_path() / "golden-frames-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const fs::path out = folder;
+  // A game folder of its own: the bundled data tree and a saved button map,
+  // so the story starts without asking for the buttons.
+  const fs::path game = out / "game";
+  fs::create_directories(game / "save");
+  fs::create_directory_symlink(source / "data/trial", game / "trial");
+  fs::copy_file(source / "tests/golden/CC.txt", game / "save/CC.txt");
+  const std::string command = std::string(SNAPSHOT_TOOL) + " --data " + game.string() +
                               " --frames 640 --capture 181,630 --input " +
                               (source / "tests/golden/story_input.txt").string() + " --out " +
                               out.string();

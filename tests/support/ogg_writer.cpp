@@ -31,7 +31,8 @@ std::vector<int16_t> MakeTone(int frames, int rate, int channels) {
   return samples;
 }
 
-std::string EncodeOgg(const std::vector<int16_t>& samples, int rate, int channels) {
+std::string EncodeOgg(const std::vector<int16_t>& samples, int rate, int channels,
+                      const std::vector<std::string>& comments) {
   vorbis_info info;
   vorbis_info_init(&info);
   if (vorbis_encode_init_vbr(&info, channels, rate, 0.5f) != 0) {
@@ -39,6 +40,7 @@ std::string EncodeOgg(const std::vector<int16_t>& samples, int rate, int channel
   }
   vorbis_comment comment;
   vorbis_comment_init(&comment);
+  for (const std::string& text : comments) vorbis_comment_add(&comment, text.c_str());
   vorbis_dsp_state dsp;
   vorbis_analysis_init(&dsp, &info);
   vorbis_block block;

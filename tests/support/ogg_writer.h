@@ -12,7 +12,9 @@ namespace testing_support {
 // half of full scale, interleaved.
 std::vector<int16_t> MakeTone(int frames, int rate, int channels);
 
-// Encodes interleaved 16-bit PCM as an Ogg Vorbis file image.
-std::string EncodeOgg(const std::vector<int16_t>& samples, int rate, int channels);
+// Encodes interleaved 16-bit PCM as an Ogg Vorbis file image, with the
+// given user comments ("KEY=value") in its header.
+std::string EncodeOgg(const std::vector<int16_t>& samples, int rate, int channels,
+                      const std::vector<std::string>& comments = {});
 
 }  // namespace testing_support

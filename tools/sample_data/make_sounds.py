@@ -15,6 +15,7 @@ SOUNDS = {}
 SOUNDS.update({f"trial/sound/se/{name}": make for name, make in sound_effects.EFFECTS.items()})
 SOUNDS.update({f"trial/sound/bgm/{name}": make for name, make in music.MUSIC.items()})
 SOUNDS.update({f"trial/sound/voice/{name}": make for name, make in voices.VOICES.items()})
+COMMENTS = {f"trial/sound/bgm/{name}": comments for name, comments in music.COMMENTS.items()}
 
 
 def _make(job):
@@ -22,7 +23,8 @@ def _make(job):
     with tempfile.TemporaryDirectory() as scratch:
         wav = SOUNDS[relative](Session(scratch))
         # A serial derived from the path keeps each file's bytes stable.
-        encode(wav, os.path.join(data_dir, relative), zlib.crc32(relative.encode()) & 0x7FFFFFFF)
+        encode(wav, os.path.join(data_dir, relative), zlib.crc32(relative.encode()) & 0x7FFFFFFF,
+               comments=COMMENTS.get(relative, ()))
     return relative
 
 

@@ -1,7 +1,8 @@
 """Background music: two seamless loops and a theme with an intro.
 
 lantern_theme is INTRO_SECONDS of intro followed by BODY_SECONDS of loop
-body; the body alone repeats seamlessly (see README.md for the sample
+body; the body alone repeats seamlessly, and the file's LOOPSTART and
+LOOPLENGTH comments tell the game so (see README.md for the sample
 positions).
 """
 
@@ -138,4 +139,9 @@ MUSIC = {
     "town_night.ogg": town_night,
     "river_mist.ogg": river_mist,
     "lantern_theme.ogg": lantern_theme,
+}
+
+# Stream comments per file: the loop points, in samples.
+COMMENTS = {
+    "lantern_theme.ogg": [f"LOOPSTART={INTRO_SECONDS * RATE}", f"LOOPLENGTH={BODY_SECONDS * RATE}"],
 }

@@ -24,11 +24,6 @@ def cancel(kit):
     return kit.process(blip, ["lowpass", 3000, "gain", "-n", LEVEL])
 
 
-def cancel_low(kit):
-    blip = kit.synth(0.26, [["triangle", "360-150"], ["square", "360-150"]], [0.8, 0.06], ["fade", "q", 0.004, 0.26, 0.18])
-    return kit.process(blip, ["lowpass", 1600, "gain", "-n", LEVEL])
-
-
 def stopping(kit):
     brake = kit.synth(0.32, [["sawtooth", "340-70"], ["sine", "170-45"]], [0.35, 0.7], ["fade", "q", 0.005, 0.32, 0.2])
     knock = kit.synth(0.08, [["sine", 90]], effects=["fade", "l", 0, 0.08, 0.075], start=0.3)
@@ -76,7 +71,6 @@ EFFECTS = {
     "CursorMove.ogg": cursor_move,
     "Decision.ogg": decision,
     "Cancel.ogg": cancel,
-    "cancel.ogg": cancel_low,
     "Stopping.ogg": stopping,
     "finish.ogg": finish,
     "step.ogg": step,

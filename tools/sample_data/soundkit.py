@@ -94,9 +94,14 @@ class Session:
         return self.process(both, ["trim", f"{int(period * RATE)}s", f"{int(period * RATE)}s"])
 
 
-def encode(wav, ogg, serial, quality=3):
-    """16-bit PCM, then Vorbis at the given quality; levels are left as they are."""
+def encode(wav, ogg, serial, quality=3, comments=()):
+    """16-bit PCM, then Vorbis at the given quality; levels are left as they are.
+
+    comments: "KEY=value" texts for the stream's comment header.
+    """
     os.makedirs(os.path.dirname(ogg), exist_ok=True)
     pcm = wav[:-4] + "_pcm16.wav"
     sox(wav, "-b", "16", "-e", "signed-integer", pcm)
-    subprocess.run(["oggenc", "-Q", "-q", str(quality), "--serial", str(serial), "-o", ogg, pcm], check=True)
+    tags = [arg for comment in comments for arg in ("-c", comment)]
+    subprocess.run(["oggenc", "-Q", "-q", str(quality), "--serial", str(serial), *tags, "-o", ogg, pcm],
+                   check=True)

@@ -1,0 +1,26 @@
+// Absolute paths for the archive mapping: a path of the data tree joined to
+// the game's folder, "\" taken as "/", "." and ".." resolved by name.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+// The game's folder (the current directory) without a trailing "/" ("" for
+// the file-system root); empty when it cannot be read.
+std::optional<std::string> GameFolder();
+
+// `path` made absolute against `folder`. Empty components ("a//b") are kept
+// so that the mapping can refuse them.
+std::string MakeFullPath(std::string_view folder, std::string_view path);
+
+// The length of UTF-8 text in UTF-16 units, the unit the format's path
+// limits are given in.
+size_t Utf16Length(std::string_view utf8);
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+}  // namespace kit

@@ -1,0 +1,138 @@
+#include "settings/config_file.h"
+
+#include <climits>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "app/game.h"
+#include "platform/kit.h"
+#include "settings/save_file_writer.h"
+
+namespace {
+
+// This file format's two hash constants. Every saved settings file depends
+// on them: changing either makes every existing file read as damaged.
+constexpr uint32_t kHashMultiplier = 0x9E3779B1u;  // M
+constexpr uint32_t kHashAddend = 0x7F4A7C15u;      // A
+
+constexpr std::string_view kHashPrefix = "HASH=";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A value line: blanks, an optional sign, at least one digit, then anything.
+// A number beyond the int range makes the line unreadable.
+std::optional<int> ParseValueLine(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  bool negative = false;
+  if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
+  if (i >= line.size() || !IsDigit(line[i])) return std::nullopt;
+  const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+  long long magnitude = 0;
+  for (; i < line.size() && IsDigit(line[i]); ++i) {
+    magnitude = magnitude * 10 + (line[i] - '0');
+    if (magnitude > limit) return std::nullopt;
+  }
+  return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+// What follows "HASH=": digits only, at most 2^32 - 1. No sign, no blanks,
+// no empty value.
+std::optional<uint32_t> ParseHash(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : digits) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+    if (value > UINT32_MAX) return std::nullopt;
+  }
+  return static_cast<uint32_t>(value);
+}
+
+std::optional<std::string> ReadWholeFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The saved step of a volume: the integer part of volume x 10, in float,
+// held to the int range so any loaded value can be written back.
+int TenthsOf(float volume) {
+  const float tenths = volume * 10.0f;
+  if (tenths != tenths) return 0;
+  if (tenths >= 2147483648.0f) return INT_MAX;
+  if (tenths <= -2147483648.0f) return INT_MIN;
+  return static_cast<int>(tenths);
+}
+
+}  // namespace
+
+uint32_t HashValues(const int* values, size_t count) {
+  uint32_t hash = 0;
+  for (size_t i = 0; i < count; ++i) {
+    hash = (hash * kHashMultiplier) ^ (static_cast<uint32_t>(values[i]) + kHashAddend);
+  }
+  return hash;
+}
+
+std::optional<std::vector<int>> ReadHashedValues(const char* path, size_t count) {
+  const std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) return std::nullopt;
+
+  std::vector<int> values;
+  std::string_view rest = *text;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    // Files edited on another system may end their lines with CR LF.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+    if (line.substr(0, kHashPrefix.size()) == kHashPrefix) {
+      const std::optional<uint32_t> stored = ParseHash(line.substr(kHashPrefix.size()));
+      if (!stored || values.size() != count || *stored != HashValues(values.data(), count)) {
+        return std::nullopt;
+      }
+      return values;
+    }
+    const std::optional<int> value = ParseValueLine(line);
+    if (!value || values.size() == count) return std::nullopt;
+    values.push_back(*value);
+  }
+  return std::nullopt;  // no hash line
+}
+
+std::string FormatHashedValues(const int* values, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += std::to_string(values[i]) + "\n";
+  text += std::string(kHashPrefix) + std::to_string(HashValues(values, count)) + "\n";
+  return text;
+}
+
+bool Game::LoadConfig() {
+  float* volumes[3];
+  for (int i = 0; i < 3; ++i) {
+    volumes[i] = FloatSetting(kVolumeSettings[i]);
+    if (!volumes[i]) return false;
+  }
+  const std::optional<std::vector<int>> values = ReadHashedValues(kConfigFilePath, 3);
+  if (!values) return false;
+  for (int i = 0; i < 3; ++i) *volumes[i] = static_cast<float>((*values)[i]) * 0.1f;
+  SetSoundVolume(BgmVolume(1.0f), currentBgm);
+  ApplySeVolume();
+  return true;
+}
+
+void Game::SaveConfig() {
+  int values[3];
+  for (int i = 0; i < 3; ++i) {
+    const float* volume = FloatSetting(kVolumeSettings[i]);
+    if (!volume) return;
+    values[i] = TenthsOf(*volume);
+  }
+  WriteSaveFileWhole(kConfigFilePath, FormatHashedValues(values, 3));
+}
