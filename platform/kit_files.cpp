@@ -1,0 +1,51 @@
+#include "platform/kit.h"
+
+#include <memory>
+
+#include "platform/kit_state.h"
+
+using kit::State;
+
+// --- Files of the data tree -------------------------------------------------
+
+int OpenReadFile(const char* path, int /*flags*/) {
+  if (path == nullptr) {
+    return 0;
+  }
+  std::unique_ptr<kit::FileStream> stream = kit::CurrentFileAccess().Open(path);
+  if (!stream) {
+    return 0;
+  }
+  const int handle = State().files.Add(kit::OpenFile{std::move(stream), {}});
+  return handle < 0 ? 0 : handle;
+}
+
+int ReadTextLine(char* buffer, int bufferSize, int file) {
+  kit::OpenFile* open = State().files.Find(file);
+  return open != nullptr ? open->lines.ReadLine(*open->stream, buffer, bufferSize) : -1;
+}
+
+int ReadFileByte(int file) {
+  kit::OpenFile* open = State().files.Find(file);
+  uint8_t byte = 0;
+  if (open == nullptr || open->stream->Read(&byte, 1) != 1) {
+    return -1;
+  }
+  return byte;
+}
+
+int IsFileAtEnd(int file) {
+  const kit::OpenFile* open = State().files.Find(file);
+  if (open == nullptr) {
+    return -1;
+  }
+  return open->stream->Tell() == open->stream->Size() ? 1 : 0;
+}
+
+int ReleaseHandle(int handle) {
+  kit::KitState& state = State();
+  const bool released = state.files.Remove(handle) || state.images.Remove(handle) ||
+                        state.fonts.Remove(handle) || kit::ReleaseSound(handle);
+  return released ? 0 : -1;
+}
+
