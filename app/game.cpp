@@ -174,8 +174,9 @@ void Game::Draw() {
 }
 
 void Game::DeleteAllActors() {
-  while (!actors_.empty()) delete actors_.back();
+  // Pending actors are always the newest.
   while (!pendingActors_.empty()) delete pendingActors_.back();
+  while (!actors_.empty()) delete actors_.back();
 }
 
 void Game::AddActor(Actor* actor) {
@@ -199,13 +200,20 @@ void Game::RemoveSprite(SpriteComponent* sprite) {
   sprites_.erase(std::remove(sprites_.begin(), sprites_.end(), sprite), sprites_.end());
 }
 
-int Game::LoadImage(const std::string& path) {
-  auto cached = imageCache.find(path);
-  if (cached != imageCache.end()) return cached->second;
-  int handle = LoadImageFile(path.c_str(), 0);
-  if (handle == -1) PrintDebugText("%sが読み込めませんでした\n", path.c_str());
-  imageCache[path] = handle;
+int Game::LoadCached(std::map<std::string, int>& cache, const std::string& path,
+                     int (*load)(const char* path), void (*report)(const char* path)) {
+  auto cached = cache.find(path);
+  if (cached != cache.end()) return cached->second;
+  int handle = load(path.c_str());
+  if (handle == -1) report(path.c_str());
+  cache[path] = handle;
   return handle;
+}
+
+int Game::LoadImage(const std::string& path) {
+  return LoadCached(
+      imageCache, path, [](const char* file) { return LoadImageFile(file, 0); },
+      [](const char* file) { PrintDebugText("%sが読み込めませんでした\n", file); });
 }
 
 int* Game::IntSetting(const std::string& name) {

@@ -28,6 +28,11 @@ class Game {
   // The start-up sequence; false when the kit does not start.
   bool Initialize();
   void PollInput();
+  // This frame's press of a virtual button, or release of a key: the two
+  // arrays encode their states differently.
+  bool ButtonOrKeyHit(int button, int key) const {
+    return buttons[button] == kButtonPressed || keys[key] == kKeyStateReleased;
+  }
   void Update();
   // Runs the story runner's current line (the story command table).
   int RunStoryLine();
@@ -112,6 +117,10 @@ class Game {
   ActorLink<ScriptObject> story;
 
  private:
+  // The handle cached for `path`, or what `load` gives for it, cached either
+  // way; a failed load (-1) is reported once through `report`.
+  static int LoadCached(std::map<std::string, int>& cache, const std::string& path,
+                        int (*load)(const char* path), void (*report)(const char* path));
   void ReadDevices();
   void StartBgm(int sound, float fadeSeconds);
   void StepBgmFade();

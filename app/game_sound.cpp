@@ -11,12 +11,9 @@
 #include "story/split_fields.h"
 
 int Game::LoadSound(const std::string& path) {
-  auto cached = soundCache.find(path);
-  if (cached != soundCache.end()) return cached->second;
-  int handle = LoadSoundFile(path.c_str(), 3, -1);
-  if (handle == -1) PrintDebugText("LoadSound:error:notReadFile %s\n", path.c_str());
-  soundCache[path] = handle;
-  return handle;
+  return LoadCached(
+      soundCache, path, [](const char* file) { return LoadSoundFile(file, 3, -1); },
+      [](const char* file) { PrintDebugText("LoadSound:error:notReadFile %s\n", file); });
 }
 
 float Game::SettingOrZero(const char* name) {

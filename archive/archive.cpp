@@ -28,16 +28,8 @@ bool Fits(uint64_t offset, uint64_t size, uint64_t limit) {
 }
 
 bool ReadAt(FileStream& file, uint64_t offset, uint8_t* out, size_t size) {
-  if (offset > static_cast<uint64_t>(INT64_MAX) || !file.Seek(static_cast<int64_t>(offset), 0)) {
-    return false;
-  }
-  size_t total = 0;
-  while (total < size) {
-    const size_t got = file.Read(out + total, size - total);
-    if (got == 0) return false;
-    total += got;
-  }
-  return true;
+  return offset <= static_cast<uint64_t>(INT64_MAX) &&
+         file.Seek(static_cast<int64_t>(offset), 0) && ReadFully(file, out, size);
 }
 
 std::vector<std::string_view> SplitPath(std::string_view path) {

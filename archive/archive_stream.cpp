@@ -86,12 +86,9 @@ std::unique_ptr<ArchiveStream> ArchiveStream::Open(const Archive& archive,
       return stream;
     }
     std::vector<uint8_t> bytes(storedSize);
-    size_t total = 0;
-    if (!file->Seek(static_cast<int64_t>(stream->dataOffset_), 0)) return nullptr;
-    while (total < bytes.size()) {
-      const size_t got = file->Read(bytes.data() + total, bytes.size() - total);
-      if (got == 0) return nullptr;
-      total += got;
+    if (!file->Seek(static_cast<int64_t>(stream->dataOffset_), 0) ||
+        !ReadFully(*file, bytes.data(), bytes.size())) {
+      return nullptr;
     }
     if (stream->keyed_) ArchiveXorKey(bytes.data(), bytes.size(), head.dataSize, stream->key_);
     return stream->Decode(bytes.data(), bytes.size()) ? std::move(stream) : nullptr;

@@ -6,6 +6,7 @@
 #include "archive/full_path.h"
 #include "platform/kit_log.h"
 #include "platform/kit_settings.h"
+#include "platform/path_text.h"
 
 namespace kit {
 namespace {

@@ -46,21 +46,4 @@ std::string MakeFullPath(std::string_view folder, std::string_view path) {
   return full.empty() ? "/" : full;
 }
 
-size_t Utf16Length(std::string_view utf8) {
-  size_t units = 0;
-  for (const unsigned char c : utf8) {
-    if ((c & 0xC0) == 0x80) continue;  // continuation byte
-    units += c >= 0xF0 ? 2 : 1;       // four-byte sequences need a surrogate pair
-  }
-  return units;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return upper(static_cast<unsigned char>(x)) == upper(static_cast<unsigned char>(y));
-         });
-}
-
 }  // namespace kit

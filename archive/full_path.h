@@ -2,7 +2,6 @@
 // the game's folder, "\" taken as "/", "." and ".." resolved by name.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +15,5 @@ std::optional<std::string> GameFolder();
 // `path` made absolute against `folder`. Empty components ("a//b") are kept
 // so that the mapping can refuse them.
 std::string MakeFullPath(std::string_view folder, std::string_view path);
-
-// The length of UTF-8 text in UTF-16 units, the unit the format's path
-// limits are given in.
-size_t Utf16Length(std::string_view utf8);
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 }  // namespace kit

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/file_access.h"
+#include "platform/path_text.h"
 
 namespace kit {
 namespace {
@@ -33,15 +34,6 @@ constexpr std::u16string_view kEndKey = u"LOOPEND";
 constexpr std::u16string_view kLengthKey = u"LOOPLENGTH";
 constexpr std::string_view kStartComment = "LOOPSTART=";
 constexpr std::string_view kLengthComment = "LOOPLENGTH=";
-
-size_t Utf16Units(const std::string& utf8) {
-  size_t units = 0;
-  for (const char byte : utf8) {
-    const auto c = static_cast<unsigned char>(byte);
-    if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;  // a 4-byte character is a pair
-  }
-  return units;
-}
 
 struct TextEncoding {
   const char* name;   // for iconv
@@ -174,7 +166,7 @@ std::optional<int64_t> ParseCommentNumber(std::string_view text) {
 
 std::optional<std::string> MakeLoopPointFilePath(const std::string& soundPath) {
   std::string path = soundPath.substr(0, soundPath.rfind('.')) + kSideFileSuffix;
-  if (Utf16Units(path) > kMaxLoopPointPathUnits) return std::nullopt;
+  if (Utf16Length(path) > kMaxLoopPointPathUnits) return std::nullopt;
   return path;
 }
 

@@ -67,21 +67,6 @@ bool IsBeyondLargest(const char* first, const char* last) {
 
 }  // namespace
 
-bool StartsWithNumber(std::string_view text) { return FindNumber(text).valid; }
-
-double ReadDoublePrefix(std::string_view text) {
-  NumberStart start = FindNumber(text);
-  if (!start.valid) return 0.0;
-  const char* first = text.data() + start.position;
-  const char* last = text.data() + text.size();
-  double value = 0.0;
-  auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-  if (error == std::errc::result_out_of_range) {
-    value = IsBeyondLargest(first, end) ? std::numeric_limits<double>::max() : 0.0;
-  }
-  return start.negative ? -value : value;
-}
-
 float ReadFloatPrefix(std::string_view text) {
   NumberStart start = FindNumber(text);
   if (!start.valid) return 0.0f;
@@ -107,6 +92,13 @@ int ReadIntPrefix(std::string_view text) {
   if (start.negative) value = -value;
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+int SaturatingInt(float value) {
+  if (value != value) return 0;
+  if (value >= 2147483648.0f) return INT_MAX;
+  if (value <= -2147483648.0f) return INT_MIN;
   return static_cast<int>(value);
 }
 

@@ -8,11 +8,11 @@
 #include <string_view>
 
 float ReadFloatPrefix(std::string_view text);
-double ReadDoublePrefix(std::string_view text);
 int ReadIntPrefix(std::string_view text);
 
-// True when the text starts (after blanks) with a number.
-bool StartsWithNumber(std::string_view text);
+// Truncated toward zero; NaN gives 0 and values beyond int's range stop at
+// its ends.
+int SaturatingInt(float value);
 
 // "%.2f", with a '.' whatever the locale.
 std::string FormatFixed2(double value);

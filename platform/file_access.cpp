@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/path_text.h"
+
 namespace kit {
 namespace {
 
@@ -78,14 +80,6 @@ class PlainFileAccess final : public FileAccess {
   }
 };
 
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-         });
-}
-
 // The entry of `folder` whose name equals `name` ignoring ASCII case; of
 // several, the first in byte order, so the choice never depends on the order
 // the file system lists them in. Empty when none matches.
@@ -110,6 +104,19 @@ std::unique_ptr<FileAccess>& InstalledAccess() {
 }
 
 }  // namespace
+
+bool ReadFully(FileStream& stream, void* buffer, size_t size) {
+  auto* out = static_cast<uint8_t*>(buffer);
+  size_t total = 0;
+  while (total < size) {
+    const size_t got = stream.Read(out + total, size - total);
+    if (got == 0) {
+      return false;
+    }
+    total += got;
+  }
+  return true;
+}
 
 std::unique_ptr<FileAccess> MakePlainFileAccess() { return std::make_unique<PlainFileAccess>(); }
 
@@ -169,13 +176,8 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
     return std::nullopt;
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  size_t total = 0;
-  while (total < bytes.size()) {
-    const size_t got = stream->Read(bytes.data() + total, bytes.size() - total);
-    if (got == 0) {
-      return std::nullopt;
-    }
-    total += got;
+  if (!ReadFully(*stream, bytes.data(), bytes.size())) {
+    return std::nullopt;
   }
   return bytes;
 }

@@ -24,6 +24,9 @@ class FileStream {
   virtual bool Seek(int64_t offset, int origin) = 0;
 };
 
+// Reads exactly `size` bytes; false when the stream ends or fails first.
+bool ReadFully(FileStream& stream, void* buffer, size_t size);
+
 class FileAccess {
  public:
   virtual ~FileAccess() = default;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/key_codes.h"
+
 #if defined(__GNUC__)
 #define KIT_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 #else

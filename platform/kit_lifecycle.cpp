@@ -4,9 +4,9 @@
 
 #include "archive/archive_file_access.h"
 #include "archive/archive_key.h"
-#include "archive/full_path.h"
 #include "archive/open_file_limit.h"
 #include "platform/kit_state.h"
+#include "platform/path_text.h"
 
 using kit::State;
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/audio/loop_region.h"
 #include "platform/audio/sound_loader.h"
 #include "platform/kit_state.h"
 
@@ -41,13 +42,12 @@ int LoadSoundFile(const char* path, int playBuffers, int /*unused*/) {
     kit::LoadedSound sound = kit::LoadOggSound(path, *state.decoder);
     if (sound.pcm) {
       const int id = state.mixer->AddSound(std::move(sound.pcm), playBuffers);
-      // A loop that does not fit the sound is ignored: it loops whole.
-      if (sound.loop) {
-        state.mixer->SetLoopRegion(id, sound.loop->start, sound.loop->end);
-      }
       call.handle = state.sounds.Add(id);
       if (call.handle < 0) {
         state.mixer->RemoveSound(id);
+      } else if (sound.loop) {
+        // A loop that does not fit the sound is ignored: it loops whole.
+        kit::SetSoundLoopRegion(call.handle, sound.loop->start, sound.loop->end);
       }
     }
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/game.h"
+#include "framework/number_text.h"
 #include "platform/kit.h"
 #include "settings/save_file_writer.h"
 
@@ -57,16 +58,6 @@ std::optional<std::string> ReadWholeFile(const char* path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// The saved step of a volume: the integer part of volume x 10, in float,
-// held to the int range so any loaded value can be written back.
-int TenthsOf(float volume) {
-  const float tenths = volume * 10.0f;
-  if (tenths != tenths) return 0;
-  if (tenths >= 2147483648.0f) return INT_MAX;
-  if (tenths <= -2147483648.0f) return INT_MIN;
-  return static_cast<int>(tenths);
 }
 
 }  // namespace
@@ -132,7 +123,9 @@ void Game::SaveConfig() {
   for (int i = 0; i < 3; ++i) {
     const float* volume = FloatSetting(kVolumeSettings[i]);
     if (!volume) return;
-    values[i] = TenthsOf(*volume);
+    // The saved step: the integer part of volume x 10, in float, held to the
+    // int range so any loaded value can be written back.
+    values[i] = SaturatingInt(*volume * 10.0f);
   }
   WriteSaveFileWhole(kConfigFilePath, FormatHashedValues(values, 3));
 }

@@ -5,7 +5,6 @@
 #include "framework/text_sprite_component.h"
 #include "framework/virtual_buttons.h"
 #include "framework/wind_box.h"
-#include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "settings/config_file.h"
 #include "settings/input_config.h"
@@ -40,7 +39,6 @@ constexpr TextLine kTexts[GameConfig::kTextCount] = {
 constexpr int kItemText[GameConfig::kItemCount] = {2, 3, 4, 6, 7};
 
 bool Pressed(const Game& game, int button) { return game.buttons[button] == kButtonPressed; }
-bool Released(const Game& game, int key) { return game.keys[key] == kKeyStateReleased; }
 
 }  // namespace
 
@@ -55,6 +53,7 @@ GameConfigDraw::GameConfigDraw(GameConfig* screen)
     : SpriteComponent(screen, kDrawOrder), screen_(screen) {}
 
 void GameConfigDraw::Draw() {
+  if (!screen_->hasTexts()) return;
   Game& game = *screen_->game();
   for (int k = 0; k < 3; ++k) {
     const float* volume = game.FloatSetting(kVolumeSettings[k]);
@@ -152,7 +151,7 @@ void GameConfig::ProcessInput(const int*) {
   if (!mainState || *mainState != kOwnMainState) return;
   g.input->Poll(g.keyMap, g.buttons);
 
-  const bool decide = Pressed(g, IK_B) || Released(g, kKeyEnter);
+  const bool decide = g.ButtonOrKeyHit(IK_B, kKeyEnter);
   switch (GetInt("NowSelectType")) {
     case kMasterVolume:
     case kBgmVolume:
@@ -179,9 +178,9 @@ void GameConfig::ProcessInput(const int*) {
     g.PlaySound("se,Cancel");
     SetState(1);
   }
-  if (Pressed(g, IK_DOWN) || Released(g, kKeyDown)) {
+  if (g.ButtonOrKeyHit(IK_DOWN, kKeyDown)) {
     MoveSelection(1);
-  } else if (Pressed(g, IK_UP) || Released(g, kKeyUp)) {
+  } else if (g.ButtonOrKeyHit(IK_UP, kKeyUp)) {
     MoveSelection(-1);
   }
 }
@@ -214,6 +213,7 @@ void GameConfig::MoveSelection(int step) {
 }
 
 void GameConfig::UpdateCursor() {
+  if (!box_) return;
   const Vector2 at = item(GetInt("NowSelectType"))->worldPos();
   SetFloat("cursorPos_X", at.x);
   SetFloat("cursorPos_Y", at.y + 14.0f);

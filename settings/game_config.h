@@ -39,6 +39,9 @@ class GameConfig : public Actor {
   // Every text in creation order: the three headings and the five items.
   const TextSpriteComponent* text(int index) const { return texts_[index]; }
   static constexpr int kTextCount = 8;
+  // The texts die with the box: none of them may be touched once this is
+  // false.
+  bool hasTexts() const { return static_cast<bool>(box_); }
 
  private:
   void StepVolume(int item);

@@ -5,7 +5,6 @@
 
 #include "app/game.h"
 #include "app/globals.h"
-#include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "story/script_object.h"
 

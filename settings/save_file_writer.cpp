@@ -1,5 +1,7 @@
 #include "settings/save_file_writer.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -12,9 +14,11 @@ bool WriteTemporary(const std::string& temporary, std::string_view text) {
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (!file) return false;
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  // A full disk may only show when the buffered rest is flushed on close.
+  // The text must be on the disk, not only in the system's cache, before the
+  // rename lets it replace the old file; a full disk may only show here.
+  const bool synced = written && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
   const bool closed = std::fclose(file) == 0;
-  return written && closed;
+  return synced && closed;
 }
 
 }  // namespace

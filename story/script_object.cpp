@@ -7,7 +7,6 @@
 #include "framework/number_text.h"
 #include "framework/virtual_buttons.h"
 #include "framework/wind_box.h"
-#include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "story/select_box.h"
 #include "story/split_fields.h"
@@ -43,17 +42,11 @@ ScriptObject::~ScriptObject() {
   staging_->Free();
 }
 
-bool ScriptObject::DecidePressed() const {
-  const Game& g = *game();
-  // A button counts when pressed, a key when released: their encodings differ.
-  return g.buttons[IK_B] == kButtonPressed || g.keys[kKeyEnter] == kKeyStateReleased;
-}
-
 void ScriptObject::ProcessInput(const int*) {
   const int* mainState = game()->IntSetting("MainState");
   if (!mainState || *mainState != 0) return;
   game()->input->Poll(game()->keyMap, game()->buttons);
-  if (!DecidePressed()) return;
+  if (!game()->ButtonOrKeyHit(IK_B, kKeyEnter)) return;
   if (main_->state == kStoryPush) {
     game()->PlaySound("se,Decision");
     main_->state = kStoryPushed;

@@ -62,7 +62,6 @@ class ScriptObject : public Actor {
   SelectBox* selectBox() const { return selectBox_.get(); }
 
  private:
-  bool DecidePressed() const;
   void ApplyChoice();
   void BuildMessageWindow();
   void PlaceNameBox(float centreY);

@@ -8,7 +8,6 @@
 #include "framework/message.h"
 #include "framework/virtual_buttons.h"
 #include "framework/wind_box.h"
-#include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "story/text_width.h"
 
@@ -99,11 +98,10 @@ void SelectBox::UpdateActor(float deltaTime) {
 
 void SelectBox::ProcessInput(const int*) {
   if (!HasInput() || count_ == 0 || !selected_) return;
-  const Game& g = *game();
-  if (g.buttons[IK_UP] == kButtonPressed || g.keys[kKeyUp] == kKeyStateReleased) {
+  if (game()->ButtonOrKeyHit(IK_UP, kKeyUp)) {
     game()->PlaySound("se,CursorMove");
     *selected_ = (*selected_ - 1 + count_) % count_;
-  } else if (g.buttons[IK_DOWN] == kButtonPressed || g.keys[kKeyDown] == kKeyStateReleased) {
+  } else if (game()->ButtonOrKeyHit(IK_DOWN, kKeyDown)) {
     game()->PlaySound("se,CursorMove");
     *selected_ = (*selected_ + 1) % count_;
   }

@@ -1,7 +1,5 @@
 #include "story/variables.h"
 
-#include <climits>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -21,14 +19,6 @@ constexpr size_t kReferenceLimit = 99;
 std::string_view CutName(const char* name) {
   std::string_view whole(name);
   return whole.substr(0, Utf8PrefixLength(whole, kNameLimit));
-}
-
-// Truncated toward zero; values beyond int's range stop at its ends.
-int TruncateToInt(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483648.0f) return INT_MAX;
-  if (value <= -2147483648.0f) return INT_MIN;
-  return static_cast<int>(value);
 }
 
 // Appends to a caller's fixed buffer. The first piece that does not fit is
@@ -63,7 +53,7 @@ std::string ReferenceText(Game& game, std::string_view reference) {
   SplitFields(cut.c_str(), fields, ',', 5);
   const VarRecord* record = game.AddVariable(fields[0], 0.0f, "-", 0);
   switch (fields[1][0]) {
-    case 'v': return std::to_string(TruncateToInt(record->value));
+    case 'v': return std::to_string(SaturatingInt(record->value));
     case 'n': return record->text;
     default: return std::string();
   }

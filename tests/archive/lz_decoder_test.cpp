@@ -20,6 +20,8 @@ Bytes Stream(uint32_t decoded, uint8_t escape, const Bytes& codes) {
   Bytes out = {static_cast<uint8_t>(decoded), static_cast<uint8_t>(decoded >> 8),
                static_cast<uint8_t>(decoded >> 16), static_cast<uint8_t>(decoded >> 24),
                static_cast<uint8_t>(stored), static_cast<uint8_t>(stored >> 8), 0, 0, escape};
+  // Reserving first also keeps GCC 12 from a false -Warray-bounds on the insert.
+  out.reserve(out.size() + codes.size());
   out.insert(out.end(), codes.begin(), codes.end());
   return out;
 }

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -27,15 +28,6 @@ TEST(NumberTextTest, FloatPrefixTable) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ReadFloatPrefix(c.text), c.value);
   }
-}
-
-TEST(NumberTextTest, DoublePrefixKeepsDoublePrecisionAndSaturates) {
-  EXPECT_EQ(ReadDoublePrefix(" 0.1"), 0.1);
-  EXPECT_EQ(ReadDoublePrefix("1e300"), 1e300);
-  EXPECT_EQ(ReadDoublePrefix("1e400"), DBL_MAX);
-  EXPECT_EQ(ReadDoublePrefix("-1e400"), -DBL_MAX);
-  EXPECT_EQ(ReadDoublePrefix("1e-400"), 0.0);
-  EXPECT_EQ(ReadDoublePrefix("word"), 0.0);
 }
 
 TEST(NumberTextTest, IntPrefixTable) {
@@ -66,9 +58,21 @@ TEST(NumberTextTest, IntPrefixTable) {
   }
 }
 
-TEST(NumberTextTest, StartsWithNumber) {
-  for (const char* text : {"5", "  5x", "-.5", "+0"}) EXPECT_TRUE(StartsWithNumber(text)) << text;
-  for (const char* text : {"", ".", "-", "x5", ". 5"}) EXPECT_FALSE(StartsWithNumber(text)) << text;
+TEST(NumberTextTest, SaturatingIntTable) {
+  const struct {
+    float value;
+    int expected;
+  } cases[] = {
+      {2.9f, 2},           {-2.9f, -2},         {0.0f, 0},
+      {NAN, 0},            {INFINITY, INT_MAX}, {-INFINITY, INT_MIN},
+      {2147483520.0f, 2147483520},              {2147483648.0f, INT_MAX},
+      {-2147483648.0f, INT_MIN},                {3e9f, INT_MAX},
+      {-3e9f, INT_MIN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(SaturatingInt(c.value), c.expected);
+  }
 }
 
 TEST(NumberTextTest, FormatFixed2MatchesPrintf) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "framework/text_sprite_component.h"
+#include "framework/wind_box.h"
 #include "platform/headless/headless.h"
 #include "platform/key_codes.h"
 #include "platform/kit.h"
@@ -292,6 +294,28 @@ TEST_F(GameConfigTest, AInTheFrameThatOpensTheButtonScreenIsIgnored) {
   EXPECT_EQ(MainState(), 0);
   harness.Step(2);
   EXPECT_EQ(harness.DebugText(), "after\n");
+}
+
+// Whatever ends the box early, the screen keeps its hands off the texts that
+// died with it: it draws nothing, and a selection move leaves the cursor.
+TEST_F(GameConfigTest, WithoutItsBoxItTouchesNoText) {
+  StartWithPresses({kPadDown});
+  harness.Step(2);
+  // The box is made right after the screen, by its constructor.
+  const std::vector<Actor*>& actors = game().actors();
+  const auto own = std::find(actors.begin(), actors.end(), screen());
+  ASSERT_TRUE(own != actors.end() && own + 1 != actors.end());
+  auto* box = dynamic_cast<WindBox*>(*(own + 1));
+  ASSERT_NE(box, nullptr);
+  const float cursorY = screen()->GetFloat("cursorPos_Y");
+  box->SetState(1);
+
+  harness.Step(PressFrame(0) + 3 - 2);
+  ASSERT_NE(screen(), nullptr);
+  EXPECT_EQ(screen()->GetInt("NowSelectType"), 1);
+  EXPECT_EQ(screen()->GetFloat("cursorPos_Y"), cursorY);
+  EXPECT_TRUE(RectsOf(PackColor(50, 50, 50)).empty());
+  EXPECT_TRUE(RectsOf(PackColor(200, 200, 200)).empty());
 }
 
 TEST_F(GameConfigTest, ClosingAtShutDownAfterTheStoryEndedIsSafe) {

@@ -1,0 +1,16 @@
+// How the kit measures and compares the text of paths: limits are counted in
+// UTF-16 units, and names match ignoring ASCII case.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace kit {
+
+// The length of UTF-8 text in UTF-16 units, the unit the path limits are
+// given in.
+size_t Utf16Length(std::string_view utf8);
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+}  // namespace kit
