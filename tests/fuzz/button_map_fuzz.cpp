@@ -1,16 +1,15 @@
 // Arbitrary bytes as "save/CC.txt". A map is taken whole or not at all, and
 // whatever is taken is written back and read again unchanged.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "settings/button_map_file.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace {
 
@@ -19,9 +18,7 @@ constexpr int kUntouched = 12345;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/button-map-fuzz-XXXXXX";
-  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) std::abort();
-  std::filesystem::create_directory("save");
+  fuzzing::EnterScratchFolder("button-map-fuzz");
   return 0;
 }
 

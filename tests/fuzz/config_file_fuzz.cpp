@@ -1,16 +1,15 @@
 // Arbitrary bytes as "save/config.txt". A file is taken whole or not at all,
 // and whatever is taken can be saved and read back as good.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "app/game.h"
 #include "settings/config_file.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace {
 
@@ -40,9 +39,7 @@ bool VolumesUntouched(Game& game) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/config-file-fuzz-XXXXXX";
-  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) std::abort();
-  std::filesystem::create_directory("save");
+  fuzzing::EnterScratchFolder("config-file-fuzz");
   return 0;
 }
 

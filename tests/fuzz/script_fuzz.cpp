@@ -1,10 +1,8 @@
 // Arbitrary bytes as the first story script, run for a few hundred frames
 // with a player who keeps pressing Enter and Down.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -12,11 +10,11 @@
 #include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "tests/fuzz/memory_files.h"
+#include "tests/fuzz/scratch_folder.h"
 
 // The settings screens write under save/: keep that in a folder of our own.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char folder[] = "/tmp/script-fuzz-XXXXXX";
-  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) std::abort();
+  fuzzing::EnterScratchFolder("script-fuzz");
   return 0;
 }
 
