@@ -3,11 +3,12 @@
 #pragma once
 
 #include "framework/actor.h"
+#include "framework/draw_orders.h"
 #include "framework/sprite_component.h"
 
 class DrawMemoryUsageDraw : public SpriteComponent {
  public:
-  explicit DrawMemoryUsageDraw(Actor* owner) : SpriteComponent(owner, 100) {}
+  explicit DrawMemoryUsageDraw(Actor* owner) : SpriteComponent(owner, draw_order::kMemoryOverlay) {}
   void Draw() override {}
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/game.h"
 #include "app/globals.h"
+#include "framework/draw_orders.h"
 #include "framework/text_sprite_component.h"
 #include "framework/virtual_buttons.h"
 #include "framework/wind_box.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int kOwnMainState = 1;
 constexpr Vector2 kCentre = {640.0f, 360.0f};
 constexpr Vector2 kBoxSize = {512.0f, 482.4f};
-constexpr int kDrawOrder = 200;
-constexpr int kTextDrawOrder = 201;
 
 // The texts in creation order, with the gap (in font heights) that moves each
 // one below the one before.
@@ -50,7 +49,7 @@ int VolumeStep(float volume) {
 }
 
 GameConfigDraw::GameConfigDraw(GameConfig* screen)
-    : SpriteComponent(screen, kDrawOrder), screen_(screen) {}
+    : SpriteComponent(screen, draw_order::kGameConfigBox), screen_(screen) {}
 
 void GameConfigDraw::Draw() {
   if (!screen_->hasTexts()) return;
@@ -89,10 +88,10 @@ GameConfig::GameConfig(Game* game) : Actor(game) {
   }
   SetPosition(kCentre);
 
-  WindBox* box = new WindBox(game, kCentre, kBoxSize, "trial/img/box/msg_box.png", kDrawOrder);
+  WindBox* box = new WindBox(game, kCentre, kBoxSize, "trial/img/box/msg_box.png", draw_order::kGameConfigBox);
   box_.Reset(box);
   for (int i = 0; i < kTextCount; ++i) {
-    TextSpriteComponent* text = new TextSpriteComponent(box, kTextDrawOrder);
+    TextSpriteComponent* text = new TextSpriteComponent(box, draw_order::kGameConfigText);
     text->font = font28;
     text->colour = PackColor(200, 200, 200);
     text->align = TextSpriteComponent::kCentre;

@@ -5,6 +5,7 @@
 
 #include "app/game.h"
 #include "app/globals.h"
+#include "framework/draw_orders.h"
 #include "platform/kit.h"
 #include "story/script_object.h"
 
@@ -69,7 +70,7 @@ void DrawPadButton(float x, float y, bool filled) {
 
 }  // namespace
 
-InputConfigDraw::InputConfigDraw(Actor* owner) : SpriteComponent(owner, 210) {}
+InputConfigDraw::InputConfigDraw(Actor* owner) : SpriteComponent(owner, draw_order::kButtonConfig) {}
 
 void InputConfigDraw::Draw() {
   const uint32_t grey = PackColor(50, 50, 50);

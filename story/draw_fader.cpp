@@ -1,6 +1,7 @@
 #include "story/draw_fader.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/globals.h"
 #include "platform/kit.h"
@@ -23,15 +24,6 @@ class FaderCopy : public SpriteComponent {
 
 }  // namespace
 
-void FaderFront::Draw() {
-  // Clamped first: a float beyond the int range has no integer to cut to
-  // (and a NaN goes to 0).
-  const float shown = alpha > 0.0f ? std::min(alpha, 255.0f) : 0.0f;
-  SetBlendMode(kBlendAlpha, static_cast<int>(shown));
-}
-
-void FaderBack::Draw() { SetBlendMode(kBlendNone, 0); }
-
 DrawFader::DrawFader(Game* game, SpriteComponent* target, float seconds, FadeType type,
                      int newTexture, float newScale)
     : Actor(game),
@@ -47,8 +39,8 @@ DrawFader::DrawFader(Game* game, SpriteComponent* target, float seconds, FadeTyp
   if (type == FadeType::kCross) {
     CoverWithOldPicture(order);
   } else {
-    front_ = new FaderFront(this, order - 1, type == FadeType::kIn ? 0.0f : 255.0f);
-    new FaderBack(this, order + 1);
+    front_ = new BlendFront(this, order - 1, std::make_shared<float>(type == FadeType::kIn ? 0.0f : 255.0f));
+    new BlendBack(this, order + 1);
   }
   if (type != FadeType::kIn) direction_ = -1;
   // Out and back in within the same number of frames as a plain fade.
@@ -68,8 +60,8 @@ void DrawFader::CoverWithOldPicture(int targetOrder) {
   copy->SetTexture(target_->texture());
   // The front follows the target and the back follows the copy, so only the
   // old picture on top is blended.
-  front_ = new FaderFront(this, targetOrder, 255.0f);
-  new FaderBack(this, targetOrder + 1);
+  front_ = new BlendFront(this, targetOrder, std::make_shared<float>(255.0f));
+  new BlendBack(this, targetOrder + 1);
   ShowPicture(target_, newTexture_, newScale_);
 }
 
@@ -86,18 +78,18 @@ void DrawFader::UpdateActor(float deltaTime) {
   }
   if (elapsed_ < seconds_) {
     elapsed_ += deltaTime;
-    front_->alpha += static_cast<float>(direction_) * step_;
+    front_->alpha() += static_cast<float>(direction_) * step_;
     return;
   }
   if (type_ == FadeType::kSwap) {
     elapsed_ = 0.0f;
-    front_->alpha = 0.0f;
+    front_->alpha() = 0.0f;
     type_ = FadeType::kIn;
     direction_ = 1;
     ShowPicture(faded, newTexture_, newScale_);
     return;
   }
-  front_->alpha = 255.0f;
+  front_->alpha() = 255.0f;
   if (type_ == FadeType::kOutAndRemove) faded->owner()->SetState(1);
   SetState(1);
 }

@@ -1,8 +1,6 @@
 // Fades one sprite of the draw list in or out, swaps its picture half-way
 // through a fade, or cross-fades it to a new picture. The fader brackets the
-// sprite in the draw list: its front sprite, drawn just before, turns alpha
-// blending on at the fader's alpha; its back sprite, drawn just after, turns
-// blending off.
+// sprite in the draw list with a blend bracket at the fader's alpha.
 //
 // The step is fixed per frame from the frame time when the fade starts, so a
 // fade runs a fixed number of frames, while its end is decided by the seconds
@@ -11,6 +9,7 @@
 
 #include "framework/actor.h"
 #include "framework/actor_link.h"
+#include "framework/blend_bracket.h"
 #include "framework/sprite_component.h"
 
 class Game;
@@ -20,21 +19,6 @@ enum class FadeType {
   kOutAndRemove = 1,  // the faded sprite's owner dies at the end
   kSwap = 2,          // out, new picture, in: twice the seconds in all
   kCross = 3,         // the old picture lies over the new one and fades away
-};
-
-class FaderFront : public SpriteComponent {
- public:
-  FaderFront(Actor* owner, int drawOrder, float alpha)
-      : SpriteComponent(owner, drawOrder), alpha(alpha) {}
-  void Draw() override;
-
-  float alpha;  // 0..255 nominal; beyond that it draws as 0 or 255
-};
-
-class FaderBack : public SpriteComponent {
- public:
-  FaderBack(Actor* owner, int drawOrder) : SpriteComponent(owner, drawOrder) {}
-  void Draw() override;
 };
 
 // The target is a sprite that lives as long as its owner. The fader keeps a
@@ -53,7 +37,7 @@ class DrawFader : public Actor {
  private:
   void CoverWithOldPicture(int targetOrder);
 
-  FaderFront* front_ = nullptr;  // owned as a component, like the back and the copy
+  BlendFront* front_ = nullptr;  // owned as a component, like the back and the copy
   int direction_ = 1;
   float step_;
   float seconds_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "framework/draw_orders.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
 #include "story/draw_fader.h"
@@ -15,15 +16,10 @@
 
 namespace {
 
-constexpr int kBackgroundOrder = 5;
-constexpr int kStillOrder = 190;
-// A gap of one order on each side leaves room for a fader's brackets.
-constexpr int kCharacterOrders[] = {168, 171, 174, 177, 180, 183};
-
 // The first character order that no sprite uses; 0 when all are taken.
 int FreeCharacterOrder(const Game& game) {
   const std::vector<SpriteComponent*>& sprites = game.sprites();
-  for (int order : kCharacterOrders) {
+  for (int order : draw_order::kStoryCharacters) {
     auto usesOrder = [order](const SpriteComponent* sprite) {
       return sprite->drawOrder() == order;
     };
@@ -44,7 +40,7 @@ void AddImage(Game& game, const char* argument) {
   if (FindStoryImage(game, name)) return;
 
   if (FillsScreen(name)) {
-    const int order = std::strcmp(name, "bg") == 0 ? kBackgroundOrder : kStillOrder;
+    const int order = std::strcmp(name, "bg") == 0 ? draw_order::kStoryBackground : draw_order::kStoryStill;
     new imgObject(&game, kScreenCentre, texture, name, FittedScale(texture), 0.0f, fade, order);
     return;
   }
@@ -77,7 +73,7 @@ void ClearImage(Game& game, const char* argument) {
   SplitFields(argument, fields, ',', 3);
   const float seconds = ReadFloatPrefix(fields[1]);
   if (std::strcmp(fields[0], "all_chara") == 0) {
-    for (int order : kCharacterOrders) {
+    for (int order : draw_order::kStoryCharacters) {
       if (imgObject* image = StoryImageAtOrder(game, order)) {
         new DrawFader(&game, image->sprite(), seconds, FadeType::kOutAndRemove);
       }

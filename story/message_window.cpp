@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "app/globals.h"
+#include "framework/draw_orders.h"
 #include "framework/message.h"
 #include "framework/wind_box.h"
 #include "platform/kit.h"
@@ -35,17 +36,17 @@ void ScriptObject::BuildMessageWindow() {
   w.nameAnchor = {kMessageBoxCentre.x, top};
 
   w.nameBox.Reset(new WindBox(game(), {left + 81.0f, top - kNameBoxRise}, {168.0f, 56.0f},
-                              kBoxImage, 192));
-  w.messageBox.Reset(new WindBox(game(), kMessageBoxCentre, kMessageBoxSize, kBoxImage, 192));
+                              kBoxImage, draw_order::kMessageBox));
+  w.messageBox.Reset(new WindBox(game(), kMessageBoxCentre, kMessageBoxSize, kBoxImage, draw_order::kMessageBox));
 
   const WindBox& nameBox = *w.nameBox.get();
-  w.nameText = new Message(this, 194, font28);
+  w.nameText = new Message(this, draw_order::kMessageText, font28);
   w.nameText->SetOffset({InnerLeft(nameBox) + 11.0f, InnerTop(nameBox) + 14.0f});
   for (int i = 0; i < 2; ++i) {
-    w.lines[i] = new Message(this, 194, font28);
+    w.lines[i] = new Message(this, draw_order::kMessageText, font28);
     w.lines[i]->SetOffset({left + 25.0f, top + 14.0f + 42.0f * static_cast<float>(i)});
   }
-  w.nextIcon = new SpriteComponent(this, 194);
+  w.nextIcon = new SpriteComponent(this, draw_order::kMessageText);
   w.nextIcon->SetTexture(LoadImageFile("trial/img/other/nexticon.png", 0));
   w.iconBase = InnerBottom(*w.messageBox.get()) + 3.0f;
   w.nextIcon->SetOffset({kMessageBoxCentre.x, w.iconBase});

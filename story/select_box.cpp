@@ -5,6 +5,7 @@
 
 #include "app/game.h"
 #include "app/globals.h"
+#include "framework/draw_orders.h"
 #include "framework/message.h"
 #include "framework/virtual_buttons.h"
 #include "framework/wind_box.h"
@@ -22,9 +23,9 @@ void CursorDraw::Draw() {
 }
 
 SelectBox::SelectBox(Game* game) : Actor(game) {
-  for (int i = 0; i < kMaxLines; ++i) lines_[i] = new Message(this, 101 + i, font28);
-  box_.Reset(new WindBox(game, {640.0f, 360.0f}, {100.0f, 100.0f}, "trial/img/box/other_box.png", 99));
-  cursor_ = new CursorDraw(this, 110);
+  for (int i = 0; i < kMaxLines; ++i) lines_[i] = new Message(this, draw_order::kChoiceLines + i, font28);
+  box_.Reset(new WindBox(game, {640.0f, 360.0f}, {100.0f, 100.0f}, "trial/img/box/other_box.png", draw_order::kChoiceBox));
+  cursor_ = new CursorDraw(this, draw_order::kChoiceCursor);
   cursor_->SetSize({100.0f, 100.0f});
   cursor_->SetOffset({590.0f, 310.0f});
   Hide();
