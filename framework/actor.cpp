@@ -7,7 +7,7 @@
 namespace {
 
 template <typename Map>
-auto* FindCell(const Map& values, const std::string& name) {
+auto* FindCell(const Map& values, std::string_view name) {
   auto it = values.find(name);
   return it == values.end() ? nullptr : it->second.get();
 }
@@ -37,43 +37,43 @@ void Actor::ProcessMouse(const int*) {}
 void Actor::UpdateActor(float) {}
 void Actor::SetState(ActorState state) { state_ = state; }
 
-float Actor::GetFloat(const std::string& name) const {
+float Actor::GetFloat(std::string_view name) const {
   const float* cell = FindCell(floatValues, name);
   return cell ? *cell : -999.0f;
 }
 
-void Actor::SetFloat(const std::string& name, float value) {
+void Actor::SetFloat(std::string_view name, float value) {
   float* cell = FindCell(floatValues, name);
   if (!cell) {
-    PrintDebugText("%sは存在しません\n", name.c_str());
+    PrintDebugText("%.*sは存在しません\n", static_cast<int>(name.size()), name.data());
     return;
   }
   *cell = value;
 }
 
-float* Actor::GetFloatPtr(const std::string& name) { return FindCell(floatValues, name); }
+float* Actor::GetFloatPtr(std::string_view name) { return FindCell(floatValues, name); }
 
-std::shared_ptr<float> Actor::FloatCell(const std::string& name) const {
+std::shared_ptr<float> Actor::FloatCell(std::string_view name) const {
   auto it = floatValues.find(name);
   return it == floatValues.end() ? nullptr : it->second;
 }
 
-int Actor::GetInt(const std::string& name) const {
+int Actor::GetInt(std::string_view name) const {
   const int* cell = FindCell(intValues, name);
   return cell ? *cell : -999;
 }
 
-void Actor::SetInt(const std::string& name, int value) {
+void Actor::SetInt(std::string_view name, int value) {
   if (int* cell = FindCell(intValues, name)) *cell = value;
 }
 
-std::string Actor::GetString(const std::string& name) const {
+std::string Actor::GetString(std::string_view name) const {
   const std::string* cell = FindCell(stringValues, name);
   return cell ? *cell : std::string("none");
 }
 
-void Actor::SetString(const std::string& name, const std::string& value) {
-  if (std::string* cell = FindCell(stringValues, name)) *cell = value;
+void Actor::SetString(std::string_view name, std::string_view value) {
+  if (std::string* cell = FindCell(stringValues, name)) cell->assign(value);
 }
 
 void Actor::AddFloat(const std::string& name, float value) {

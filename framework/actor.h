@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/vector2.h"
@@ -30,17 +31,17 @@ class Actor {
   virtual void SetState(ActorState state);
 
   // Named values. Absent names read as -999, -999.0 or "none" and create
-  // nothing.
-  float GetFloat(const std::string& name) const;
-  void SetFloat(const std::string& name, float value);
-  float* GetFloatPtr(const std::string& name);
+  // nothing. Look-ups take views, so reading a value never allocates.
+  float GetFloat(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+  float* GetFloatPtr(std::string_view name);
   // The cell itself, for holders that must keep it beyond this actor's life;
   // null when absent.
-  std::shared_ptr<float> FloatCell(const std::string& name) const;
-  int GetInt(const std::string& name) const;
-  void SetInt(const std::string& name, int value);
-  std::string GetString(const std::string& name) const;
-  void SetString(const std::string& name, const std::string& value);
+  std::shared_ptr<float> FloatCell(std::string_view name) const;
+  int GetInt(std::string_view name) const;
+  void SetInt(std::string_view name, int value);
+  std::string GetString(std::string_view name) const;
+  void SetString(std::string_view name, std::string_view value);
 
   // Registration by constructors: a new cell under the name.
   void AddFloat(const std::string& name, float value);
@@ -68,9 +69,9 @@ class Actor {
   uint8_t visible = 1;
 
  protected:
-  std::map<std::string, std::shared_ptr<float>> floatValues;
-  std::map<std::string, std::shared_ptr<int>> intValues;
-  std::map<std::string, std::shared_ptr<std::string>> stringValues;
+  std::map<std::string, std::shared_ptr<float>, std::less<>> floatValues;
+  std::map<std::string, std::shared_ptr<int>, std::less<>> intValues;
+  std::map<std::string, std::shared_ptr<std::string>, std::less<>> stringValues;
 
  private:
   Game* game_;

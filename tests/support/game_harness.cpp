@@ -42,6 +42,14 @@ void GameHarness::Step(int frames) {
   }
 }
 
+int GameHarness::StepWhileRunning(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (!game_->running) return i;
+    Step();
+  }
+  return frames;
+}
+
 int GameHarness::StepUntilLine(int target, int limit) {
   int frames = 0;
   while (frames < limit && line() < target) {

@@ -24,6 +24,10 @@ class GameHarness {
   void Start(const headless::Options& options = {});
   // Runs whole frames: clear, input, update, draw, present.
   void Step(int frames = 1);
+  // Runs up to `frames` frames the way the main loop does, stopping before
+  // the first frame that finds the running flag cleared; returns the frames
+  // run.
+  int StepWhileRunning(int frames);
   // Steps until the runner's line index reaches `line` or `limit` frames
   // have passed; returns the frames run.
   int StepUntilLine(int line, int limit = 600);
