@@ -95,6 +95,13 @@ int ReadIntPrefix(std::string_view text) {
   return static_cast<int>(value);
 }
 
+bool StartsWithFloat(std::string_view text) { return FindNumber(text).valid; }
+
+bool StartsWithInt(std::string_view text) {
+  const NumberStart start = FindNumber(text);
+  return start.position < text.size() && IsDigit(text[start.position]);
+}
+
 int SaturatingInt(float value) {
   if (value != value) return 0;
   if (value >= 2147483648.0f) return INT_MAX;
@@ -107,4 +114,11 @@ std::string FormatFixed2(double value) {
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
   (void)error;
   return std::string(buffer, end);
+}
+
+int SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
 }

@@ -10,9 +10,18 @@
 float ReadFloatPrefix(std::string_view text);
 int ReadIntPrefix(std::string_view text);
 
+// Whether the text starts (after blanks and a sign) with a number the
+// readers above take: for commands that skip a line whose number is missing
+// rather than read it as 0.
+bool StartsWithFloat(std::string_view text);
+bool StartsWithInt(std::string_view text);
+
 // Truncated toward zero; NaN gives 0 and values beyond int's range stop at
 // its ends.
 int SaturatingInt(float value);
 
 // "%.2f", with a '.' whatever the locale.
 std::string FormatFixed2(double value);
+
+// a + b, stopping at int's ends instead of overflowing.
+int SaturatingAdd(int a, int b);

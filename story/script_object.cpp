@@ -123,7 +123,7 @@ void ScriptObject::Wait(const char* word) {
   }
 }
 
-void ScriptObject::ChangeScript(const char* argument) {
+bool ScriptObject::ChangeScript(const char* argument) {
   char fields[2][kFieldSize];
   const int count = SplitFields(argument, fields, ',', 2);
   staging_->Init();
@@ -133,9 +133,10 @@ void ScriptObject::ChangeScript(const char* argument) {
   staging_->state = kStoryRun;
   if (loaded != 1) {
     PrintDebugText("読み込めませんでした><\n");
-    return;
+    return false;
   }
   *main_ = *staging_;
+  return true;
 }
 
 void ScriptObject::OpenChoices(const char* argument) {

@@ -40,7 +40,8 @@ class ScriptObject : public Actor {
   // word (held until "none" or a jump).
   void Wait(const char* word);
   // "<path>,<label>": loads the script and continues after the label.
-  void ChangeScript(const char* argument);
+  // false when the file could not be loaded (the runner stays where it is).
+  bool ChangeScript(const char* argument);
   // "@@select": text>label,text>label,...
   void OpenChoices(const char* argument);
 

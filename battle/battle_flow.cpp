@@ -1,0 +1,147 @@
+// The battle flow commands: the words a story script uses while a battle
+// runs. A table, so a line whose word is not here goes on to the story
+// dispatcher untouched.
+#include <cmath>
+#include <cstring>
+
+#include "app/game.h"
+#include "battle/sub_game.h"
+#include "framework/number_text.h"
+#include "platform/kit.h"
+#include "story/script_object.h"
+#include "story/split_fields.h"
+
+namespace {
+
+// What a command gets: the battle, the argument, and the whole line for its
+// messages.
+struct FlowLine {
+  SubGame& subGame;
+  const char* argument;
+  const char* text;
+  int number;  // 1-based, as the story's messages count lines
+};
+
+// A line whose number cannot be read is skipped and said to be wrong; read
+// as 0 it could start an effect anywhere or empty a value.
+void ReportBadLine(const FlowLine& line) {
+  PrintDebugText("ScriptError ScriptLine %d：%s\n", line.number, line.text);
+}
+
+void PlayerStatus(const FlowLine& line) {
+  char fields[3][kShortFieldSize];
+  SplitShortFields(line.argument, fields, ',', 3);
+  if (!StartsWithFloat(fields[2])) return ReportBadLine(line);
+  if (Player* player = line.subGame.player.get()) {
+    player->AffectF(fields[0], fields[1], ReadFloatPrefix(fields[2]));
+  }
+}
+
+void SetGameState(const FlowLine& line) {
+  int state = 0;
+  if (std::strcmp(line.argument, "play") == 0) state = 1;
+  if (std::strcmp(line.argument, "pose") == 0) state = 2;
+  if (std::strcmp(line.argument, "judge") == 0) state = 3;
+  if (std::strcmp(line.argument, "shop") == 0) state = 4;
+  line.subGame.SetInt("GameState", state);
+}
+
+void SetNum(const FlowLine& line) {
+  char fields[4][kShortFieldSize];
+  SplitShortFields(line.argument, fields, ',', 4);
+  const char* type = fields[0];
+  if (std::strcmp(type, "string") != 0 && !StartsWithFloat(fields[2])) {
+    return ReportBadLine(line);
+  }
+  line.subGame.SetNum(line.argument);
+}
+
+void SetStoryProgress(const FlowLine& line) {
+  if (!StartsWithInt(line.argument)) return ReportBadLine(line);
+  line.subGame.SetInt("StoryProgress", ReadIntPrefix(line.argument));
+}
+
+void EndBattle(const FlowLine& line) {
+  ScriptObject* runner = line.subGame.game()->story.get();
+  // A script that cannot be loaded leaves the battle running on its next
+  // line: ending it here would hand this very "@@end" to the story, which
+  // would end the program.
+  if (runner && runner->ChangeScript(line.argument)) line.subGame.SetState(1);
+}
+
+struct FlowCommand {
+  const char* word;
+  void (*run)(const FlowLine& line);
+};
+
+// In the order the words are tried.
+const FlowCommand kFlowCommands[] = {
+    {"@@AAAAAA", [](const FlowLine&) {}},
+    {"@@PlayerStatus", PlayerStatus},
+    {"@@SetPoseLabel", [](const FlowLine& l) { l.subGame.SetString("SetPoseLabel", l.argument); }},
+    {"@@printOFF", [](const FlowLine&) { ClearDebugText(); }},
+    {"@@SetGameState", SetGameState},
+    {"@@StatusReset", [](const FlowLine& l) { l.subGame.ResetBattle(); }},
+    {"@@SetNum", SetNum},
+    {"@@ReadingStoryProgress", [](const FlowLine& l) { l.subGame.ShowStoryBackground(); }},
+    {"@@SetGotoLabel", [](const FlowLine& l) { l.subGame.SetString("SetGotoLabel", l.argument); }},
+    {"@@NextStory", [](const FlowLine& l) { l.subGame.NextStory(); }},
+    {"@@NewGame", [](const FlowLine& l) { l.subGame.NewGame(); }},
+    {"@@print", [](const FlowLine& l) { PrintDebugText("%s\n", l.argument); }},
+    {"@@SetStoryProgress", SetStoryProgress},
+    {"@@end", EndBattle},
+};
+
+}  // namespace
+
+int SubGame::RunBattleCommand() {
+  ScriptObject* runner = game()->story.get();
+  if (!runner) return 1;
+  const ScriptBuffer& script = runner->script();
+  // Past the table there is no line to read, and nothing to hand on.
+  if (script.line < 0 || script.line >= kScriptLines) return 0;
+  const char* text = script.lines[script.line];
+
+  char fields[2][kFieldSize];
+  SplitFields(text, fields, ':', 2);
+  for (const FlowCommand& command : kFlowCommands) {
+    if (std::strcmp(fields[0], command.word) == 0) {
+      command.run(FlowLine{*this, fields[1], text, script.line + 1});
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void SubGame::SetNum(const char* argument) {
+  char fields[4][kShortFieldSize];
+  SplitShortFields(argument, fields, ',', 4);
+  const char* type = fields[0];
+  const char* name = fields[1];
+  const char* op = fields[3];
+  if (std::strcmp(type, "string") == 0) {
+    SetString(name, fields[2]);
+    return;
+  }
+  const bool isInt = std::strcmp(type, "int") == 0;
+  const bool isFloat = std::strcmp(type, "float") == 0;
+  float x = 0.0f;
+  if (isInt) x = static_cast<float>(GetInt(name));
+  if (isFloat) x = GetFloat(name);
+  const float v = ReadFloatPrefix(fields[2]);
+  if (std::strcmp(op, "+") == 0) {
+    x = x + v;
+  } else if (std::strcmp(op, "-") == 0) {
+    x = x - v;
+  } else if (std::strcmp(op, "*") == 0) {
+    x = x * v;
+  } else if (std::strcmp(op, "/") == 0) {
+    x = x / v;
+  } else if (std::strcmp(op, "=") == 0) {
+    x = v;
+  }
+  // 0/0 and the like change nothing rather than store a NaN.
+  if (std::isnan(x)) return;
+  if (isInt) SetInt(name, SaturatingInt(x));
+  if (isFloat) SetFloat(name, x);
+}

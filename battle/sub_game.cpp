@@ -1,0 +1,138 @@
+#include "battle/sub_game.h"
+
+#include <string>
+
+#include "app/game.h"
+#include "battle/progression_values.h"
+#include "framework/number_text.h"
+#include "framework/virtual_buttons.h"
+#include "story/image_command.h"
+#include "story/script_buffer.h"
+#include "story/script_object.h"
+
+SubGame::SubGame(Game* game) : Actor(game) {
+  InitVariables();
+  // The fighters, in this order: it fixes their order in the actor list and
+  // so in each frame's updates.
+  player.Reset(new Player(game, this));
+  enemy.Reset(new Enemy(game, this));
+  ResetBattle();
+}
+
+SubGame::~SubGame() {
+  // At shut-down the game deletes the newest actors first, so the children
+  // may already be gone: the links say so and they are skipped.
+  ResetBattle();
+  if (Player* p = player.get()) p->SetState(1);
+  if (Enemy* e = enemy.get()) e->SetState(1);
+  game()->subGameRunning = 0;
+}
+
+void SubGame::InitVariables() { RegisterProgressionValues(*this); }
+
+void SubGame::ProcessInput(const int*) {
+  // The game's own button array, not the hook's parameter.
+  if (GetInt("GameState") == 1 && game()->buttons[IK_SELECT] == kButtonPressed) {
+    JumpStory(GetString("SetPoseLabel").c_str());
+  }
+}
+
+void SubGame::UpdateActor(float deltaTime) {
+  ScriptObject* runner = game()->story.get();
+  if (runner && runner->script().state == kStoryRun && RunBattleCommand() == 1) {
+    game()->RunStoryLine();
+  }
+  Judge(deltaTime);
+  CountPlayTime(deltaTime);
+  CountBattleTime(deltaTime);
+}
+
+void SubGame::JumpStory(const char* label) {
+  if (ScriptObject* runner = game()->story.get()) Goto_Line(runner->script(), label);
+}
+
+void SubGame::Judge(float deltaTime) {
+  if (GetInt("GameState") != 1) return;
+  const Player* p = player.get();
+  const Enemy* e = enemy.get();
+  const bool playerDead = p && p->IsDead();
+  if (!playerDead && !(e && e->IsDead())) return;
+  *GetFloatPtr("GameJudgeCnt") += deltaTime;
+  if (GetFloat("GameJudgeCnt") > GetFloat("GameJudgeTim")) {
+    SetFloat("GameJudgeCnt", 0.0f);
+    const std::string label = GetString("SetGotoLabel");
+    JumpStory(label != "none" ? label.c_str() : playerDead ? "lose" : "win");
+  }
+}
+
+namespace {
+
+// Adds the counted time; true once more than a whole second has gathered,
+// which starts the count again (the excess is dropped).
+bool CountSecond(float& counter, float deltaTime) {
+  counter += deltaTime;
+  if (!(counter > 1.0f)) return false;
+  counter = 0.0f;
+  return true;
+}
+
+// Past 60 a clock unit turns to 0 and carries one into the next.
+void CarryPast60(int& unit, int& next) {
+  if (unit <= 60) return;
+  unit = 0;
+  next = SaturatingAdd(next, 1);
+}
+
+}  // namespace
+
+void SubGame::CountPlayTime(float deltaTime) {
+  if (!CountSecond(*GetFloatPtr("TimCnt"), deltaTime)) return;
+  int& seconds = *intValues.at("TimSec");
+  int& minutes = *intValues.at("TimMin");
+  seconds = SaturatingAdd(seconds, 1);
+  CarryPast60(seconds, minutes);
+  CarryPast60(minutes, *intValues.at("TimHor"));
+}
+
+void SubGame::CountBattleTime(float deltaTime) {
+  if (GetInt("GameState") != 1) return;
+  if (!CountSecond(*GetFloatPtr("GameTimCnt"), deltaTime)) return;
+  int& seconds = *intValues.at("GameTimSec");
+  seconds = SaturatingAdd(seconds, 1);
+  CarryPast60(seconds, *intValues.at("GameTimMin"));
+}
+
+void SubGame::ResetBattle() {
+  SetInt("GameTimMin", 0);
+  SetInt("GameTimSec", 0);
+  SetFloat("GameTimCnt", 0.0f);
+  SetFloat("GameJudgeTim", 1.0f);
+  SetFloat("GameJudgeCnt", 0.0f);
+  if (Player* p = player.get()) p->ResetStatus();
+  if (Enemy* e = enemy.get()) e->ResetStatus();
+}
+
+void SubGame::NextStory() {
+  if (ScriptObject* runner = game()->story.get()) {
+    const std::string path = "trial/script/story_" + std::to_string(GetInt("StoryProgress")) + ".txt";
+    runner->ChangeScript(path.c_str());
+  }
+}
+
+void SubGame::ShowStoryBackground() {
+  // Chapter n shows the background of n - 2 (a negative number keeps its
+  // sign); the subtraction stops at int's end.
+  const int picture = SaturatingAdd(GetInt("StoryProgress"), -2);
+  const std::string command = "change>bg,1,2,trial/img/bg/story_" + std::to_string(picture) + ".png";
+  ExecImageCommand(*game(), command.c_str());
+}
+
+void SubGame::NewGame() {
+  ResetProgressionValues(*this);
+  if (Player* p = player.get()) {
+    for (const char* name :
+         {"Add_HP", "Add_MP", "Add_SP", "Add_ATK", "Add_MGC", "Add_HealingCnt", "Add_HealingPow"}) {
+      p->SetInt(name, 0);
+    }
+  }
+}

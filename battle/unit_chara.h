@@ -1,0 +1,36 @@
+// What both fighters share: their named values (hit points, magic, stamina,
+// blink, position, animation, move timer, three upgrade levels), the reset
+// to their defaults, and the arithmetic scripts apply to a named float.
+#pragma once
+
+#include <string_view>
+
+#include "framework/actor.h"
+#include "framework/actor_link.h"
+
+class SubGame;
+
+// The fill of a bar: now / max, and 0 when the maximum is 0 or less (a
+// damaged status file or save must not give a NaN that never reaches 0).
+float FillRatio(float now, float max);
+
+class UnitChara : public Actor {
+ public:
+  UnitChara(Game* game, SubGame* subGame);
+
+  // Every value to its default; the upgrade levels, "ShadowHandle" and
+  // "ShadowFirstPosX" keep theirs.
+  void ResetStatus();
+  bool IsDead() const { return GetInt("Dead") != 0; }
+
+  // "Add", "Sub", "Mul", "Div" or "Set" on a named float; never below 0;
+  // "Add" stops at the maximum for "NowHP" and "NowMP".
+  virtual void AffectF(std::string_view name, std::string_view op, float value);
+  // "@@SetFloat:name,op,value" and "@@SetInt:name,value".
+  void SetFloatCommand(const char* argument);
+  void SetIntCommand(const char* argument);
+
+ protected:
+  ActorLink<SubGame> subGame;
+  int movePhase = 0;  // 0 no move, 1 moving, 2 settling after a move
+};
