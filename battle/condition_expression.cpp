@@ -1,6 +1,5 @@
 #include "battle/condition_expression.h"
 
-#include <cstring>
 #include <string>
 
 #include "framework/actor.h"
@@ -179,7 +178,7 @@ std::optional<ConditionLabel> ChooseIfGotoLabel(std::string_view argument, NameR
     ReadItem(list, p, item);
     if (item.condition.empty() || TestCondition(item.condition, readName)) {
       ConditionLabel label;
-      std::memcpy(label.text, item.label.data(), item.label.size());
+      item.label.copy(label.text, item.label.size());
       return label;
     }
   }
