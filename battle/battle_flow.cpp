@@ -83,6 +83,7 @@ const FlowCommand kFlowCommands[] = {
     {"@@SetGameState", SetGameState},
     {"@@StatusReset", [](const FlowLine& l) { l.subGame.ResetBattle(); }},
     {"@@SetNum", SetNum},
+    {"@@ifGoto", [](const FlowLine& l) { l.subGame.IfGoto(l.argument); }},
     {"@@ReadingStoryProgress", [](const FlowLine& l) { l.subGame.ShowStoryBackground(); }},
     {"@@SetGotoLabel", [](const FlowLine& l) { l.subGame.SetString("SetGotoLabel", l.argument); }},
     {"@@NextStory", [](const FlowLine& l) { l.subGame.NextStory(); }},

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "battle/condition_expression.h"
 #include "battle/progression_values.h"
 #include "framework/number_text.h"
 #include "framework/virtual_buttons.h"
@@ -135,4 +136,11 @@ void SubGame::NewGame() {
       p->SetInt(name, 0);
     }
   }
+}
+
+void SubGame::IfGoto(const char* argument) {
+  auto read = [this](std::string_view name) {
+    return ReadOperand(this, player.get(), enemy.get(), name);
+  };
+  if (auto label = ChooseIfGotoLabel(argument, read)) JumpStory(label->text);
 }

@@ -3,6 +3,7 @@
 
 #include "app/draw_memory_usage.h"
 #include "app/game.h"
+#include "battle/sub_game.h"
 #include "platform/kit.h"
 #include "settings/game_config.h"
 #include "settings/input_config.h"
@@ -78,10 +79,9 @@ int Game::RunStoryLine() {
   } else if (is("@@ReturnPoint")) {
     script.returnPoint = script.line;
   } else if (is("@@CreateGame")) {
-    // The battle mode is not part of this build; say so instead of failing
-    // silently, and let the story go on.
     if (!subGameRunning && std::strcmp(argument, "sub") == 0) {
-      PrintDebugText("CreateGame: この版には戦闘モードがありません\n");
+      subGameRunning = 1;
+      new SubGame(this);
     }
   } else if (is("@@gameconfig")) {
     new GameConfig(this);
