@@ -4,11 +4,17 @@
 // saturate instead of overflowing. Text without a number reads 0.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 float ReadFloatPrefix(std::string_view text);
 int ReadIntPrefix(std::string_view text);
+
+// The same prefix where a bad number must not pass as another: nothing when
+// no digit follows the blanks and sign, or when the number lies beyond int's
+// range.
+std::optional<int> ReadCheckedIntPrefix(std::string_view text);
 
 // Truncated toward zero; NaN gives 0 and values beyond int's range stop at
 // its ends.
