@@ -32,6 +32,9 @@ int ReadSaveFile(Actor& subGame);
 // The same for the file's bytes, still scrambled, already in memory.
 int ReadSaveBytes(std::string_view scrambled, Actor& subGame);
 
+// The bytes WriteSaveFile stores for `subGame`'s three slots, scrambled.
+std::string SaveFileBytes(const Actor& subGame);
+
 // Replaces "save/a" whole with `subGame`'s three slots, making "save/" when
 // missing. On failure the old file stays, the debug text says so and the
 // result is false.

@@ -40,18 +40,18 @@ std::string SlotLine(const Actor& subGame, int slot) {
   return line + '\n';
 }
 
-bool WriteScrambled(std::string text) {
-  ScrambleSaveText(text);
-  return WriteSaveFileWhole(kSaveFilePath, text);
-}
-
 }  // namespace
 
-bool WriteSaveFile(const Actor& subGame) {
+std::string SaveFileBytes(const Actor& subGame) {
   std::string text(kCommentLine);
   for (int slot = 0; slot < kSaveFileSlotCount; ++slot) text += SlotLine(subGame, slot);
   text += kEndLine;
-  return WriteScrambled(std::move(text));
+  ScrambleSaveText(text);
+  return text;
+}
+
+bool WriteSaveFile(const Actor& subGame) {
+  return WriteSaveFileWhole(kSaveFilePath, SaveFileBytes(subGame));
 }
 
 void EnsureSaveFile() {
@@ -59,5 +59,6 @@ void EnsureSaveFile() {
   std::string text(kCommentLine);
   for (int slot = 0; slot < kSaveFileSlotCount; ++slot) text += kEmptySlotLine;
   text += kEndLine;
-  WriteScrambled(std::move(text));
+  ScrambleSaveText(text);
+  WriteSaveFileWhole(kSaveFilePath, text);
 }
