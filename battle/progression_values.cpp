@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/actor.h"
+#include "progress/save_slot_values.h"
 
 namespace {
 
@@ -29,24 +30,6 @@ constexpr Value kProgression[] = {
     {"SetGotoLabel", Kind::kText, 0, "none"},
 };
 
-constexpr const char* kSlotIntSuffixes[] = {"_existence", "_hor",   "_min",        "_storyProgress",
-                                            "_roundCnt",  "_gem",   "_hp",         "_mp",
-                                            "_sp",        "_atk",   "_mgc",        "_healingCnt",
-                                            "_healingPow"};
-
-void RegisterSaveSlots(Actor& subGame) {
-  for (int slot = 0; slot < 4; ++slot) {
-    const std::string digit = std::to_string(slot);
-    for (const char* suffix : kSlotIntSuffixes) {
-      subGame.AddInt(digit + suffix, 0);
-      // The date stands between the round count and the gems in a slot.
-      if (std::string(suffix) == "_roundCnt") {
-        subGame.AddString(digit + "_YearMonthDateTime", "0000/00/00/00:00:00");
-      }
-    }
-  }
-}
-
 }  // namespace
 
 void RegisterProgressionValues(Actor& subGame) {
@@ -58,7 +41,7 @@ void RegisterProgressionValues(Actor& subGame) {
     }
   }
   subGame.AddString("SetPoseLabel", "pose");
-  RegisterSaveSlots(subGame);
+  RegisterSaveSlotValues(subGame);
 }
 
 void ResetProgressionValues(Actor& subGame) {

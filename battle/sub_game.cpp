@@ -7,11 +7,13 @@
 #include "battle/progression_values.h"
 #include "framework/number_text.h"
 #include "framework/virtual_buttons.h"
+#include "progress/save_file.h"
 #include "story/image_command.h"
 #include "story/script_buffer.h"
 #include "story/script_object.h"
 
 SubGame::SubGame(Game* game) : Actor(game) {
+  EnsureSaveFile();
   InitVariables();
   // The fighters, in this order: it fixes their order in the actor list and
   // so in each frame's updates.

@@ -102,6 +102,18 @@ bool StartsWithInt(std::string_view text) {
   return start.position < text.size() && IsDigit(text[start.position]);
 }
 
+std::optional<int> ReadCheckedIntPrefix(std::string_view text) {
+  NumberStart start = FindNumber(text);
+  if (start.position >= text.size() || !IsDigit(text[start.position])) return std::nullopt;
+  const long long limit = start.negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+  long long magnitude = 0;
+  for (size_t i = start.position; i < text.size() && IsDigit(text[i]); ++i) {
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > limit) return std::nullopt;
+  }
+  return static_cast<int>(start.negative ? -magnitude : magnitude);
+}
+
 int SaturatingInt(float value) {
   if (value != value) return 0;
   if (value >= 2147483648.0f) return INT_MAX;

@@ -4,6 +4,7 @@
 // saturate instead of overflowing. Text without a number reads 0.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ int ReadIntPrefix(std::string_view text);
 // rather than read it as 0.
 bool StartsWithFloat(std::string_view text);
 bool StartsWithInt(std::string_view text);
+
+// The same prefix where a bad number must not pass as another: nothing when
+// no digit follows the blanks and sign, or when the number lies beyond int's
+// range.
+std::optional<int> ReadCheckedIntPrefix(std::string_view text);
 
 // Truncated toward zero; NaN gives 0 and values beyond int's range stop at
 // its ends.

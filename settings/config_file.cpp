@@ -1,14 +1,12 @@
 #include "settings/config_file.h"
 
-#include <climits>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "app/game.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
 #include "settings/save_file_writer.h"
+#include "settings/small_file_reader.h"
 
 namespace {
 
@@ -19,25 +17,10 @@ constexpr uint32_t kHashAddend = 0x7F4A7C15u;      // A
 
 constexpr std::string_view kHashPrefix = "HASH=";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// A few lines of numbers; anything far larger is not a settings file.
+constexpr std::uintmax_t kSettingsFileMaxBytes = 64 * 1024;
 
-// A value line: blanks, an optional sign, at least one digit, then anything.
-// A number beyond the int range makes the line unreadable.
-std::optional<int> ParseValueLine(std::string_view line) {
-  size_t i = 0;
-  while (i < line.size() && IsBlank(line[i])) ++i;
-  bool negative = false;
-  if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
-  if (i >= line.size() || !IsDigit(line[i])) return std::nullopt;
-  const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
-  long long magnitude = 0;
-  for (; i < line.size() && IsDigit(line[i]); ++i) {
-    magnitude = magnitude * 10 + (line[i] - '0');
-    if (magnitude > limit) return std::nullopt;
-  }
-  return static_cast<int>(negative ? -magnitude : magnitude);
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // What follows "HASH=": digits only, at most 2^32 - 1. No sign, no blanks,
 // no empty value.
@@ -52,14 +35,6 @@ std::optional<uint32_t> ParseHash(std::string_view digits) {
   return static_cast<uint32_t>(value);
 }
 
-std::optional<std::string> ReadWholeFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 uint32_t HashValues(const int* values, size_t count) {
@@ -71,7 +46,7 @@ uint32_t HashValues(const int* values, size_t count) {
 }
 
 std::optional<std::vector<int>> ReadHashedValues(const char* path, size_t count) {
-  const std::optional<std::string> text = ReadWholeFile(path);
+  const std::optional<std::string> text = ReadSmallFile(path, kSettingsFileMaxBytes);
   if (!text) return std::nullopt;
 
   std::vector<int> values;
@@ -90,7 +65,7 @@ std::optional<std::vector<int>> ReadHashedValues(const char* path, size_t count)
       }
       return values;
     }
-    const std::optional<int> value = ParseValueLine(line);
+    const std::optional<int> value = ReadCheckedIntPrefix(line);
     if (!value || values.size() == count) return std::nullopt;
     values.push_back(*value);
   }

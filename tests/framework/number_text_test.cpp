@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -55,6 +56,27 @@ TEST(NumberTextTest, IntPrefixTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ReadIntPrefix(c.text), c.value);
+  }
+}
+
+// A text that holds no int, or one beyond the range, is refused rather than
+// read as another number.
+TEST(NumberTextTest, CheckedIntPrefixTable) {
+  const struct {
+    const char* text;
+    std::optional<int> value;
+  } cases[] = {
+      {"42", 42},          {" \t-7x", -7},      {"+3", 3},
+      {"3.9", 3},          {"0012", 12},          {"-0", 0},
+      {"", std::nullopt},  {"abc", std::nullopt}, {"-", std::nullopt},
+      {"+-5", std::nullopt}, {".5", std::nullopt}, {"- 5", std::nullopt},
+      {"2147483647", INT_MAX},        {"-2147483648", INT_MIN},
+      {"2147483648", std::nullopt},   {"-2147483649", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadCheckedIntPrefix(c.text), c.value);
   }
 }
 
