@@ -46,6 +46,21 @@ void SetGameState(const FlowLine& line) {
   line.subGame.SetInt("GameState", state);
 }
 
+void CurtainOpen(const FlowLine& line) {
+  if (Curtain* curtain = line.subGame.curtain.get()) curtain->Fade(true, 1.0f);
+}
+
+void StatusReset(const FlowLine& line) {
+  for (auto& effect : line.subGame.effectPool) {
+    if (EffectScriptObject* e = effect.get()) e->Reset();
+  }
+  line.subGame.ResetBattle();
+}
+
+void EnemyScriptGoto(const FlowLine& line) {
+  if (Enemy* enemy = line.subGame.enemy.get()) enemy->moveScript.GotoLabel(line.argument, 0);
+}
+
 void SetNum(const FlowLine& line) {
   char fields[4][kShortFieldSize];
   SplitShortFields(line.argument, fields, ',', 4);
@@ -80,14 +95,20 @@ const FlowCommand kFlowCommands[] = {
     {"@@PlayerStatus", PlayerStatus},
     {"@@SetPoseLabel", [](const FlowLine& l) { l.subGame.SetString("SetPoseLabel", l.argument); }},
     {"@@printOFF", [](const FlowLine&) { ClearDebugText(); }},
+    {"@@EffectRush", [](const FlowLine& l) { l.subGame.BurstAdvEffects(l.argument); }},
+    {"@@CallEffect", [](const FlowLine& l) { l.subGame.SpawnAdvEffect(l.argument); }},
+    {"@@CurtainOpen", CurtainOpen},
+    {"@@CurtainClause", [](const FlowLine& l) { l.subGame.CloseCurtain(); }},
     {"@@SetGameState", SetGameState},
-    {"@@StatusReset", [](const FlowLine& l) { l.subGame.ResetBattle(); }},
+    {"@@StatusReset", StatusReset},
     {"@@SetNum", SetNum},
     {"@@ifGoto", [](const FlowLine& l) { l.subGame.IfGoto(l.argument); }},
     {"@@ReadingStoryProgress", [](const FlowLine& l) { l.subGame.ShowStoryBackground(); }},
+    {"@@EnemyScriptGoto", EnemyScriptGoto},
     {"@@SetGotoLabel", [](const FlowLine& l) { l.subGame.SetString("SetGotoLabel", l.argument); }},
     {"@@NextStory", [](const FlowLine& l) { l.subGame.NextStory(); }},
     {"@@NewGame", [](const FlowLine& l) { l.subGame.NewGame(); }},
+    {"@@EnemySet", [](const FlowLine& l) { l.subGame.SetEnemy(l.argument, false); }},
     {"@@print", [](const FlowLine& l) { PrintDebugText("%s\n", l.argument); }},
     {"@@SetStoryProgress", SetStoryProgress},
     {"@@end", EndBattle},

@@ -12,3 +12,5 @@ Player::Player(Game* game, SubGame* owner) : UnitChara(game, owner) {
 }
 
 void Player::ResetStatus() { UnitChara::ResetStatus(); }
+
+void Player::Heal() {}

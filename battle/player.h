@@ -8,4 +8,6 @@ class Player : public UnitChara {
   Player(Game* game, SubGame* subGame);
 
   void ResetStatus();
+  // "@@Heling": one heal charge.
+  void Heal();
 };

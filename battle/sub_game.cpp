@@ -3,35 +3,66 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/globals.h"
 #include "battle/condition_expression.h"
 #include "battle/progression_values.h"
+#include "framework/draw_orders.h"
 #include "framework/number_text.h"
 #include "framework/virtual_buttons.h"
 #include "progress/save_file.h"
 #include "story/image_command.h"
 #include "story/script_buffer.h"
 #include "story/script_object.h"
+#include "story/split_fields.h"
 
-SubGame::SubGame(Game* game) : Actor(game) {
+SubGame::SubGame(Game* game)
+    : Actor(game), effectScripts(std::make_unique<EffectScriptTable>()) {
   EnsureSaveFile();
   InitVariables();
-  // The fighters, in this order: it fixes their order in the actor list and
-  // so in each frame's updates.
+  AddFloat("CurtainAlpha", 0.0f);
+  // The children, in this order: it fixes their order in the actor list, so
+  // in each frame's updates and among equal draw orders.
+  curtain.Reset(new Curtain(game, this));
   player.Reset(new Player(game, this));
   enemy.Reset(new Enemy(game, this));
+  cockpit.Reset(new Cockpit(game, this, player.get(), enemy.get()));
+  for (auto& effect : effectPool) {
+    effect.Reset(new EffectScriptObject(game, this, draw_order::kBattleEffects));
+  }
+  for (auto& effect : advEffectPool) {
+    effect.Reset(new ADV_EffectScriptObject(game, this, draw_order::kStoryEffects));
+  }
+  infoMsg.Reset(new InfoMsg(game, this));
+  for (auto& effect : effectPool) effect->Reset();
   ResetBattle();
+  CloseCurtain();
 }
 
 SubGame::~SubGame() {
   // At shut-down the game deletes the newest actors first, so the children
   // may already be gone: the links say so and they are skipped.
   ResetBattle();
-  if (Player* p = player.get()) p->SetState(1);
-  if (Enemy* e = enemy.get()) e->SetState(1);
+  RetireChildren();
   game()->subGameRunning = 0;
 }
 
-void SubGame::InitVariables() { RegisterProgressionValues(*this); }
+void SubGame::RetireChildren() {
+  auto retire = [](Actor* child) {
+    if (child) child->SetState(1);
+  };
+  retire(cockpit.get());
+  retire(player.get());
+  retire(enemy.get());
+  retire(curtain.get());
+  retire(infoMsg.get());
+  for (auto& effect : effectPool) retire(effect.get());
+  for (auto& effect : advEffectPool) retire(effect.get());
+}
+
+void SubGame::InitVariables() {
+  RegisterProgressionValues(*this);
+  LoadEffectData();
+}
 
 void SubGame::ProcessInput(const int*) {
   // The game's own button array, not the hook's parameter.
@@ -113,6 +144,44 @@ void SubGame::ResetBattle() {
   SetFloat("GameJudgeCnt", 0.0f);
   if (Player* p = player.get()) p->ResetStatus();
   if (Enemy* e = enemy.get()) e->ResetStatus();
+  Cockpit* panel = cockpit.get();
+  if (!panel) return;
+  panel->UpdateActor(deltaTime);
+  for (const char* bar : {"Player_HPRatioSize", "Player_MPRatioSize", "Player_CGRatioSize",
+                          "Player_SPRatioSize", "Player_GReturnRatioSize", "Enemy_HPRatioSize",
+                          "Enemy_BGRatioSize"}) {
+    panel->SetFloat(bar, 0.0f);
+  }
+  HideMarks();
+}
+
+void SubGame::HideMarks() {
+  if (Cockpit* panel = cockpit.get()) {
+    for (Effect* mark : {panel->resistMark.get(), panel->chargeMark.get(), panel->attackMark.get(),
+                         panel->guardMark.get()}) {
+      if (mark) mark->visible = 0;
+    }
+  }
+  if (Enemy* e = enemy.get()) e->SetInt("Charge", 0);
+}
+
+void SubGame::CloseCurtain() {
+  if (Curtain* c = curtain.get()) c->Fade(false, 1.0f);
+  HideMarks();
+  if (Cockpit* panel = cockpit.get()) {
+    panel->SetFloat("Player_CGRatioSize", 0.0f);
+    panel->SetFloat("Player_GReturnRatioSize", 0.0f);
+  }
+}
+
+void SubGame::SetEnemy(const char* text, bool keepRound) {
+  if (!keepRound) SetInt("RoundCnt", GetInt("SaveRoundCnt"));
+  char fields[2][kShortFieldSize];
+  SplitShortFields(text, fields, ',', 2);
+  Enemy* e = enemy.get();
+  if (!e) return;
+  e->moveScript.Load((std::string("trial/script/move/") + fields[0] + ".txt").c_str());
+  e->LoadStatus((std::string("trial/script/status/") + fields[1] + ".txt").c_str());
 }
 
 void SubGame::NextStory() {

@@ -6,9 +6,17 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "battle/cockpit.h"
+#include "battle/curtain.h"
+#include "battle/effect_kind.h"
+#include "battle/effect_script_object.h"
 #include "battle/enemy.h"
+#include "battle/info_msg.h"
 #include "battle/player.h"
 #include "framework/actor.h"
 #include "framework/actor_link.h"
@@ -28,6 +36,9 @@ class SubGame : public Actor {
   int RunBattleCommand();
 
   void ResetBattle();
+  void CloseCurtain();
+  // "<move>,<status>": the enemy's move script and status file.
+  void SetEnemy(const char* text, bool keepRound);
   void NextStory();
   void ShowStoryBackground();
   void SetNum(const char* argument);
@@ -38,11 +49,34 @@ class SubGame : public Actor {
   void CountPlayTime(float deltaTime);
   void CountBattleTime(float deltaTime);
 
+  // Effects: by kind id for the fight; by script index for the story side.
+  void CreateEffect(std::string_view caller, std::string_view target, int kind);
+  void SpawnAdvEffect(const char* text);
+  void BurstAdvEffects(const char* text);
+  void EffectRush(const char* text, UnitChara& owner);
+  // A landing hit on "player" or "enemy"; kind 0 normal, 1 break, 2 homing.
+  void Damage(const char* who, bool isMagic, int kind);
+
   ActorLink<Player> player;
   ActorLink<Enemy> enemy;
+  ActorLink<Cockpit> cockpit;
+  ActorLink<Curtain> curtain;
+  ActorLink<InfoMsg> infoMsg;
+  std::array<ActorLink<EffectScriptObject>, 50> effectPool;
+  std::array<ActorLink<ADV_EffectScriptObject>, 30> advEffectPool;
+
+  // Filled once when the battle is built: starting an effect reads no file.
+  std::map<std::string, EffectKind, std::less<>> effectKinds;
+  std::unique_ptr<EffectScriptTable> effectScripts;
+  int effectScriptCount = 0;
 
  private:
   void InitVariables();
+  void RetireChildren();
+  // The panel's four marks hidden, the enemy's charge cleared.
+  void HideMarks();
+  // The effect-script list and the kinds.
+  void LoadEffectData();
   // Moves the story runner to `label`; nothing without a runner.
   void JumpStory(const char* label);
 };

@@ -108,3 +108,7 @@ void UnitChara::SetIntCommand(const char* argument) {
   SplitShortFields(argument, fields, ',', 2);
   SetInt(fields[0], ReadIntPrefix(fields[1]));
 }
+
+bool UnitChara::UseSP(float) { return false; }
+void UnitChara::AddSP(float) {}
+void UnitChara::ResetAnimation() {}

@@ -26,6 +26,12 @@ class UnitChara : public Actor {
   // "Add", "Sub", "Mul", "Div" or "Set" on a named float; never below 0;
   // "Add" stops at the maximum for "NowHP" and "NowMP".
   virtual void AffectF(std::string_view name, std::string_view op, float value);
+  // The SP economy: false when nothing was paid (a cost of 0, or overheated).
+  bool UseSP(float cost);
+  void AddSP(float amount);
+  // Back to the idle row once an action row shows its last frame.
+  void ResetAnimation();
+
   // "@@SetFloat:name,op,value" and "@@SetInt:name,value".
   void SetFloatCommand(const char* argument);
   void SetIntCommand(const char* argument);
