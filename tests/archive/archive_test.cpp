@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "archive/archive_stream.h"
 #include "tests/archive/archive_fixture.h"
@@ -75,6 +76,8 @@ struct LookupCase {
   const char* path;
   const char* expected;
 };
+
+void PrintTo(const LookupCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
 
 class ArchiveLookupTest : public ::testing::TestWithParam<LookupCase> {};
 
