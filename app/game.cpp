@@ -9,6 +9,9 @@
 #include "framework/component.h"
 #include "framework/sprite_component.h"
 #include "platform/kit.h"
+#include "settings/button_map_file.h"
+#include "settings/config_file.h"
+#include "settings/save_file_writer.h"
 #include "story/script_object.h"
 #include "story/variables.h"
 
@@ -38,6 +41,8 @@ bool Game::Initialize() {
   for (const char* name : {"MasterVolume", "BGMVolume", "SEVolume"}) {
     floatSettings[name] = std::make_shared<float>(1.0f);
   }
+  // A save killed before its rename leaves its temporary file behind.
+  for (const char* path : {kConfigFilePath, kButtonMapPath}) RemoveStaleSaveTemporary(path);
   LoadConfig();
 
   ChangeWindowMode(1);

@@ -47,9 +47,12 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 }  // namespace
 
 std::unique_ptr<Archive> Archive::OpenFile(const std::string& path,
-                                           const std::optional<std::string>& keyText) {
+                                           const std::optional<std::string>& keyText,
+                                           std::string* failure) {
   std::unique_ptr<FileStream> file = MakePlainFileAccess()->Open(path);
   if (!file) return nullptr;
+  std::string ignored;
+  std::string& why = failure != nullptr ? *failure : ignored;
   try {
     std::unique_ptr<Archive> archive(new Archive);
     archive->path_ = path;
@@ -57,8 +60,12 @@ std::unique_ptr<Archive> Archive::OpenFile(const std::string& path,
     archive->size_ = static_cast<uint64_t>(file->Size());
     uint8_t headerBytes[kArchiveHeaderSize];
     if (archive->size_ < kArchiveHeaderSize ||
-        !ReadAt(*file, 0, headerBytes, sizeof headerBytes) ||
-        !archive->TakeHeader(headerBytes)) {
+        !ReadAt(*file, 0, headerBytes, sizeof headerBytes)) {
+      why = "too short to be an archive";
+      return nullptr;
+    }
+    if (!archive->TakeHeader(headerBytes)) {
+      why = "not an archive of version 8, or its header is damaged";
       return nullptr;
     }
     const ArchiveHeader& header = archive->header_;
@@ -66,16 +73,27 @@ std::unique_ptr<Archive> Archive::OpenFile(const std::string& path,
     const uint64_t stored = (header.flags & kArchiveFlagPlainHeaderBlock) != 0
                                 ? header.headSize
                                 : archive->size_ - position;
-    if (!Fits(position, stored, archive->size_)) return nullptr;
+    if (!Fits(position, stored, archive->size_)) {
+      why = "its header is damaged";
+      return nullptr;
+    }
     std::vector<uint8_t> block(static_cast<size_t>(stored));
-    if (!ReadAt(*file, position, block.data(), block.size()) ||
-        !archive->DecodeHeaderBlock(std::move(block))) {
+    if (!ReadAt(*file, position, block.data(), block.size())) {
+      why = "its file table cannot be read";
+      return nullptr;
+    }
+    if (!archive->DecodeHeaderBlock(std::move(block))) {
+      why = archive->keyed()
+                ? "its file table does not decode with the game's key (wrong key or damaged)"
+                : "its file table is damaged";
       return nullptr;
     }
     return archive;
   } catch (const std::bad_alloc&) {
+    why = "not enough memory for its file table";
     return nullptr;
   } catch (const std::length_error&) {
+    why = "not enough memory for its file table";
     return nullptr;
   }
 }

@@ -29,9 +29,11 @@ class Archive {
   // The key text is cut to 63 bytes; none means the default key text.
   // Opens the file through the plain file rule (a path not found as written
   // is matched ignoring case); null when it cannot be opened or read, or is
-  // no archive of version 8.
+  // no archive of version 8. When the file is there but cannot be used,
+  // `failure` (when given) says why in a few words.
   static std::unique_ptr<Archive> OpenFile(const std::string& path,
-                                           const std::optional<std::string>& keyText);
+                                           const std::optional<std::string>& keyText,
+                                           std::string* failure = nullptr);
   // Opens an image in memory. With `copy` the archive works on a copy of its
   // own; otherwise the caller's image must outlive the archive. A keyed
   // image is un-keyed in place at once (and keyed again when the archive

@@ -59,7 +59,9 @@ std::unique_ptr<ArchiveStream> ArchiveStream::Open(const Archive& archive,
   }
   try {
     std::unique_ptr<ArchiveStream> stream(new ArchiveStream(archive, *entry));
-    if (archive.keyed()) {
+    // The format never keys the bytes of an empty file, coded or not; the
+    // image's un-keying skips them too.
+    if (archive.keyed() && head.dataSize != 0) {
       const std::optional<std::string> keyText = archive.BuildFileKeyText(*entry);
       if (!keyText) return nullptr;
       stream->keyed_ = true;
@@ -69,7 +71,7 @@ std::unique_ptr<ArchiveStream> ArchiveStream::Open(const Archive& archive,
     if (archive.image() != nullptr) {
       const uint8_t* bytes = archive.image() + stream->dataOffset_;
       if (head.IsStored()) return stream;
-      if (!archive.imageKeyed()) {
+      if (!archive.imageKeyed() || !stream->keyed_) {
         return stream->Decode(bytes, storedSize) ? std::move(stream) : nullptr;
       }
       std::vector<uint8_t> copy(bytes, bytes + storedSize);

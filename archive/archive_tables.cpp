@@ -94,9 +94,17 @@ int ArchiveTables::ArchiveOpenShared(const std::string& archivePath, int hint) {
     if (liveArchives_ == kMaxArchives) return -1;
     lastEmptyPassed = -1;
   }
+  std::string failure;
   std::unique_ptr<Archive> archive =
-      Archive::OpenFile(archivePath, CurrentStartupSettings().archiveKey);
-  if (!archive) return -1;
+      Archive::OpenFile(archivePath, CurrentStartupSettings().archiveKey, &failure);
+  if (!archive) {
+    // Loose files stand in for it; whoever packed it needs to know why.
+    if (!failure.empty() && reportedFailures_.insert(archivePath).second) {
+      AddLogText(("archive " + archivePath + ": " + failure + "; reading loose files instead\n")
+                     .c_str());
+    }
+    return -1;
+  }
   int slot = lastEmptyPassed;
   if (slot < 0) {
     slot = 0;

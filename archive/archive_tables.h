@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ class ArchiveTables {
   int ResolveArchivePath(const std::string& path, std::string* innerPath);
   // The index of the archive at `archivePath`, opening it when no slot holds
   // it yet, its use raised by one; -1 when it cannot be opened. `hint` is the
-  // slot to try first.
+  // slot to try first. An archive that is there but cannot be used is named
+  // in the kit's log with the reason, once.
   int ArchiveOpenShared(const std::string& archivePath, int hint);
   // 0, or -1 when the slot is empty or not in use.
   int ArchiveRelease(int index);
@@ -99,6 +101,7 @@ class ArchiveTables {
   int firstFreeFile_ = 0;  // no record below it is free
   ArchivePathCache cache_;
   size_t probes_ = 0;
+  std::set<std::string> reportedFailures_;  // archive paths already logged
   std::unique_ptr<FileAccess> plain_;
 };
 

@@ -1,7 +1,10 @@
 #include "settings/save_file_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -10,18 +13,39 @@
 
 namespace {
 
+bool WriteAll(int file, std::string_view text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t wrote = write(file, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+// The temporary file is made new by this call: a link at its name is never
+// written through, and anything else there makes the open fail.
 bool WriteTemporary(const std::string& temporary, std::string_view text) {
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+  if (file < 0) return false;
   // The text must be on the disk, not only in the system's cache, before the
   // rename lets it replace the old file; a full disk may only show here.
-  const bool synced = written && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  const bool closed = std::fclose(file) == 0;
-  return synced && closed;
+  const bool synced = WriteAll(file, text) && fsync(file) == 0;
+  const bool closed = close(file) == 0;
+  if (synced && closed) return true;
+  unlink(temporary.c_str());
+  return false;
 }
 
 }  // namespace
+
+void RemoveStaleSaveTemporary(const std::string& path) {
+  // unlink takes away a file or a link (never what the link points at) and
+  // leaves a folder alone.
+  unlink((path + ".tmp").c_str());
+}
 
 bool WriteSaveFileWhole(const std::string& path, std::string_view text) {
   // Without its folder every setting would be lost without a word; a failure
@@ -30,15 +54,11 @@ bool WriteSaveFileWhole(const std::string& path, std::string_view text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
 
   const std::string temporary = path + ".tmp";
+  RemoveStaleSaveTemporary(path);
   bool saved = false;
   if (WriteTemporary(temporary, text)) {
     saved = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!saved) std::remove(temporary.c_str());
-  } else {
-    // Only a file this call made may be removed: what blocks the name may be
-    // something else entirely.
-    std::error_code status;
-    if (std::filesystem::is_regular_file(temporary, status)) std::remove(temporary.c_str());
+    if (!saved) unlink(temporary.c_str());
   }
   if (!saved) PrintDebugText("%sが書き込めませんでした\n", path.c_str());
   return saved;

@@ -28,6 +28,10 @@ void RunConditionalJump(Game& game, ScriptBuffer& script, const char* argument) 
   }
 }
 
+void ReportScriptError(const ScriptBuffer& script, const char* line) {
+  PrintDebugText("ScriptError ScriptLine %d：%s\n", script.line + 1, line);
+}
+
 }  // namespace
 
 int Game::RunStoryLine() {
@@ -54,14 +58,16 @@ int Game::RunStoryLine() {
   } else if (is("@@goto")) {
     Goto_Line(script, argument);
   } else if (is("@@waite")) {
-    runner->Wait(argument);
+    // An unknown word still holds the story, as a screen's own word does;
+    // the author is told why it stopped.
+    if (!runner->Wait(argument)) ReportScriptError(script, line);
   } else if (is("@@select")) {
     runner->OpenChoices(argument);
   } else if (is("@@label")) {
   } else if (is("@@ChangeScript")) {
     runner->ChangeScript(argument);
   } else if (is("@@img")) {
-    ExecImageCommand(*this, argument);
+    if (!ExecImageCommand(*this, argument)) ReportScriptError(script, line);
   } else if (is("@@var")) {
     VariableControl(*this, argument);
   } else if (is("@@if")) {
@@ -95,7 +101,7 @@ int Game::RunStoryLine() {
     }
     running = 0;
   } else {
-    PrintDebugText("ScriptError ScriptLine %d：%s\n", script.line + 1, line);
+    ReportScriptError(script, line);
   }
   return 1;
 }

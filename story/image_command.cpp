@@ -28,28 +28,30 @@ int FreeCharacterOrder(const Game& game) {
   return 0;
 }
 
-void AddImage(Game& game, const char* argument) {
+bool AddImage(Game& game, const char* argument) {
   char fields[8][kFieldSize];
   SplitFields(argument, fields, ',', 8);
   const char* name = fields[1];
+  if (name[0] == '\0') return false;
   const Vector2 position{ReadFloatPrefix(fields[2]), ReadFloatPrefix(fields[3])};
   const float fade = ReadFloatPrefix(fields[4]);
   const float exRate = ReadFloatPrefix(fields[6]);
   const float angle = ReadFloatPrefix(fields[7]);
   const int texture = game.LoadImage(fields[0]);
-  if (FindStoryImage(game, name)) return;
+  if (FindStoryImage(game, name)) return true;
 
   if (FillsScreen(name)) {
     const int order = std::strcmp(name, "bg") == 0 ? draw_order::kStoryBackground : draw_order::kStoryStill;
     new imgObject(&game, kScreenCentre, texture, name, FittedScale(texture), 0.0f, fade, order);
-    return;
+    return true;
   }
   const int order = FreeCharacterOrder(game);
   if (order == 0) {
     PrintDebugText("ADV_CHARACTER_DISPに空きがありません\n");
-    return;
+    return true;
   }
   new imgObject(&game, position, texture, name, exRate, angle, fade, order);
+  return true;
 }
 
 void ChangeImage(Game& game, const char* argument) {
@@ -85,12 +87,12 @@ void ClearImage(Game& game, const char* argument) {
 
 }  // namespace
 
-void ExecImageCommand(Game& game, const char* argument) {
+bool ExecImageCommand(Game& game, const char* argument) {
   char parts[3][kFieldSize];
   SplitFields(argument, parts, '>', 3);
   const char* command = parts[0];
   if (std::strcmp(command, "add") == 0) {
-    AddImage(game, parts[1]);
+    return AddImage(game, parts[1]);
   } else if (std::strcmp(command, "change") == 0) {
     ChangeImage(game, parts[1]);
   } else if (std::strcmp(command, "reverse") == 0) {
@@ -104,4 +106,5 @@ void ExecImageCommand(Game& game, const char* argument) {
   } else if (std::strcmp(command, "clear") == 0) {
     ClearImage(game, parts[1]);
   }
+  return true;
 }

@@ -8,4 +8,6 @@
 
 class Game;
 
-void ExecImageCommand(Game& game, const char* argument);
+// False when the line cannot be carried out as written (an "add" without a
+// name, which no later command could reach); nothing is changed then.
+bool ExecImageCommand(Game& game, const char* argument);

@@ -18,6 +18,19 @@ int FailLoad(int file, char (*lines)[kScriptLineSize], int slotCount) {
 
 bool IsBlank(int byte) { return byte == ' ' || byte == '\t'; }
 
+// A script saved as UTF-16 would load as lines that run nothing: its name,
+// when the bytes read so far show it, or null. `offset` counts from 1.
+const char* Utf16Form(size_t offset, int byte, int firstByte) {
+  if (offset == 2 && firstByte == 0xFF && byte == 0xFE) return "UTF-16 LE";
+  if (offset == 2 && firstByte == 0xFE && byte == 0xFF) return "UTF-16 BE";
+  if (byte == 0) return "UTF-16 (ゼロのバイトを含む)";
+  return nullptr;
+}
+
+bool EndsUtf8Mark(size_t offset, const char* line, int length) {
+  return offset == 3 && length == 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0;
+}
+
 // The index of the first counted line "@@label:<label>", or -1. `fields` is
 // left holding the split of the last line examined.
 int ScanForLabel(const ScriptBuffer& buffer, const char* label, char (*fields)[kFieldSize]) {
@@ -66,13 +79,21 @@ int LoadScriptLines(const std::string& path, const char* endLine, char (*lines)[
     return -1;
   }
 
-  int count = 0;   // lines counted, which is also the slot being filled
-  int length = 0;  // bytes of the line being read
+  int count = 0;      // lines counted, which is also the slot being filled
+  int length = 0;     // bytes of the line being read
+  size_t offset = 0;  // bytes read
+  int firstByte = -1;
   for (;;) {
     const int byte = ReadFileByte(file);
     // The byte that reaches the end of the file is never used: a script ends
     // with its end line and its final line break.
     if (IsFileAtEnd(file) || byte < 0) break;
+    if (++offset == 1) firstByte = byte;
+    if (const char* form = Utf16Form(offset, byte, firstByte)) {
+      PrintDebugText("スクリプト %s は %s で保存されています（UTF-8 で保存してください）\n",
+                     path.c_str(), form);
+      return FailLoad(file, lines, slotCount);
+    }
     if (byte == '\r') continue;
     if (length == 0 && IsBlank(byte)) continue;
     if (length >= kLineLimit) {
@@ -85,6 +106,11 @@ int LoadScriptLines(const std::string& path, const char* endLine, char (*lines)[
         return FailLoad(file, lines, slotCount);
       }
       lines[count][length++] = static_cast<char>(byte);
+      // A UTF-8 byte-order mark is no part of the first line.
+      if (EndsUtf8Mark(offset, lines[count], length)) {
+        std::memset(lines[count], 0, 3);
+        length = 0;
+      }
       continue;
     }
     if (length == 0) continue;  // empty lines take no slot

@@ -1,6 +1,9 @@
 #include "story/script_object.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/game.h"
 #include "framework/message.h"
@@ -15,6 +18,22 @@ namespace {
 
 constexpr const char* kFirstScript = "trial/script/firstreade.txt";
 
+// Started from the wrong folder the game shows only a dark window; the
+// terminal says where it looked and how it is meant to start. A script that
+// is there but refused has said why on the debug text already.
+void ReportMissingFirstScript() {
+  if (const int file = OpenReadFile(kFirstScript, 0)) {
+    ReleaseHandle(file);
+    return;
+  }
+  std::error_code error;
+  const std::string folder = std::filesystem::current_path(error).string();
+  std::fprintf(stderr,
+               "amberLanternMist: cannot load %s in %s; start the game from its data folder "
+               "(cd data && ../build/app/amberLanternMist, or tools/play.sh)\n",
+               kFirstScript, error ? "the current folder" : folder.c_str());
+}
+
 }  // namespace
 
 ScriptObject::ScriptObject(Game* game)
@@ -24,7 +43,7 @@ ScriptObject::ScriptObject(Game* game)
       nowSelect_(std::make_shared<int>(0)) {
   main_->Init();
   staging_->Init();
-  main_->Load(kFirstScript);
+  if (main_->Load(kFirstScript) != 1) ReportMissingFirstScript();
   BuildMessageWindow();
   selectBox_.Reset(new SelectBox(game));
   PlaceNameBox(kHiddenNameBoxY);
@@ -94,13 +113,13 @@ void ScriptObject::AdvanceLine() {
   if (main_->line < kScriptLines) ++main_->line;
 }
 
-void ScriptObject::Wait(const char* word) {
+bool ScriptObject::Wait(const char* word) {
   ScriptBuffer& script = *main_;
   if (std::strcmp(word, "none") == 0) {
     script.state = kStoryRun;
-    return;
+    return true;
   }
-  if (script.state != kStoryRun) return;
+  if (script.state != kStoryRun) return true;
 
   char fields[3][kFieldSize];
   SplitFields(word, fields, ',', 3);
@@ -120,7 +139,9 @@ void ScriptObject::Wait(const char* word) {
     script.state = kStoryMenu;
   } else {
     script.state = kStoryHeld;
+    return false;
   }
+  return true;
 }
 
 bool ScriptObject::ChangeScript(const char* argument) {

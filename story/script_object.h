@@ -37,8 +37,9 @@ class ScriptObject : public Actor {
   void UpdateActor(float deltaTime) override;
 
   // "write", "push", "select", "time,<seconds>", "menu", "none" or any other
-  // word (held until "none" or a jump).
-  void Wait(const char* word);
+  // word (held until "none" or a jump; the screens hold the story so).
+  // False for a word that is none of the runner's own forms.
+  bool Wait(const char* word);
   // "<path>,<label>": loads the script and continues after the label.
   // false when the file could not be loaded (the runner stays where it is).
   bool ChangeScript(const char* argument);

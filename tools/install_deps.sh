@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing the game needs on Debian 12,
-# skipping the packages that are already there.
+# skipping the packages that are already there. When another apt process
+# holds its lock (a fresh machine running its own updates), waits for it.
 set -euo pipefail
 
 packages=(
@@ -19,8 +20,13 @@ for package in "${packages[@]}"; do
 done
 
 if ((${#missing[@]})); then
+  echo "install_deps: installing ${missing[*]}"
   sudo_cmd=()
   [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  wait_for_lock=(-o DPkg::Lock::Timeout=900)
+  "${sudo_cmd[@]}" apt-get "${wait_for_lock[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get "${wait_for_lock[@]}" install -y -qq \
+    "${missing[@]}"
+else
+  echo "install_deps: everything needed is installed"
 fi

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <ostream>
 
 #include "app/globals.h"
 #include "platform/headless/headless.h"
@@ -56,6 +57,8 @@ struct PreloadCase {
   const char* list;
   std::vector<std::string> loaded;
 };
+
+void PrintTo(const PreloadCase& c, std::ostream* out) { *out << c.name; }
 
 class PreloadTest : public GameTest, public ::testing::WithParamInterface<PreloadCase> {};
 

@@ -2,6 +2,8 @@
 // its exits, shut-down.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app/globals.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -17,6 +19,8 @@ struct ExitCase {
   int presentedFrames;
   bool waitedForKey;
 };
+
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
 
 Options CloseAfter(int frames) {
   Options options;

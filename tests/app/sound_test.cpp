@@ -22,7 +22,7 @@ class SoundTest : public ::testing::Test {
                              "bgm/river_mist.ogg", "voice/akari_01.ogg"}) {
       harness.tree().CopyFromData(std::string("trial/sound/") + file);
     }
-    harness.WriteScript("trial/script/firstreade.txt", {"@@waite:hold"});
+    harness.WriteScript("trial/script/firstreade.txt", {"@@waite:time,1000"});
     harness.Start();
     game = &harness.game();
     town = game->LoadSound("trial/sound/bgm/town_night.ogg");

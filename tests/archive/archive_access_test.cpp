@@ -11,6 +11,7 @@
 
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "archive/open_file_limit.h"
 #include "platform/headless/headless.h"
@@ -143,6 +144,8 @@ struct ExtensionCase {
   const char* setting;
   const char* archiveName;
 };
+
+void PrintTo(const ExtensionCase& c, std::ostream* out) { *out << c.name; }
 
 class ArchiveExtensionTest : public ArchiveAccessTest,
                              public ::testing::WithParamInterface<ExtensionCase> {};

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,14 +30,18 @@ struct Source {
   Opening opening;
 };
 
-std::string Describe(const ::testing::TestParamInfo<Source>& info) {
+std::string NameOf(const Source& source) {
   const char* codings[] = {"Stored", "Lz", "Huffman", "LzHuffman"};
   const char* openings[] = {"File", "MemoryCopy", "MemoryInPlace", "MemoryKeptKeyed"};
-  std::string name = codings[static_cast<int>(info.param.coding)];
-  if (info.param.huffmanKilobytes != 255) name += "Part";
-  name += info.param.keyed ? "Keyed" : "Plain";
-  return name + openings[static_cast<int>(info.param.opening)];
+  std::string name = codings[static_cast<int>(source.coding)];
+  if (source.huffmanKilobytes != 255) name += "Part";
+  name += source.keyed ? "Keyed" : "Plain";
+  return name + openings[static_cast<int>(source.opening)];
 }
+
+std::string Describe(const ::testing::TestParamInfo<Source>& info) { return NameOf(info.param); }
+
+void PrintTo(const Source& source, std::ostream* out) { *out << NameOf(source); }
 
 // The files every case reads, all with the case's coding.
 std::vector<FixtureFile> Files(EntryCoding coding) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "archive/archive_stream.h"
 #include "tests/archive/archive_fixture.h"
@@ -75,6 +76,8 @@ struct LookupCase {
   const char* path;
   const char* expected;
 };
+
+void PrintTo(const LookupCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
 
 class ArchiveLookupTest : public ::testing::TestWithParam<LookupCase> {};
 
@@ -194,19 +197,34 @@ TEST(ArchiveMemoryTest, TheCallersImageIsGivenBackAsItWas) {
 // sanitizer build checks that nothing is read out of bounds on the way.
 class DamagedArchiveTest : public ::testing::Test {
  protected:
+  static std::vector<FixtureFile> Files() {
+    return {{"a.txt", archive_testing::SampleBytes(3000), EntryCoding::LzHuffman},
+            {"d/b.txt", archive_testing::SampleBytes(700, 2), EntryCoding::Lz},
+            {"d/e/c.txt", "stored bytes"}};
+  }
   static Bytes Fresh(bool codedHeader) {
     PackOptions options;
     options.keyText = "damage";
     options.codeHeaderBlock = codedHeader;
-    return Pack({{"a.txt", archive_testing::SampleBytes(3000), EntryCoding::LzHuffman},
-                 {"d/b.txt", archive_testing::SampleBytes(700, 2), EntryCoding::Lz},
-                 {"d/e/c.txt", "stored bytes"}},
-                options);
+    return Pack(Files(), options);
   }
 
-  // Opens the bytes from memory and from a file and reads every file;
-  // returns how many files could be read.
-  static int ReadEverything(const Bytes& bytes) {
+  // What reading every file of a damaged archive came to.
+  struct Outcome {
+    int opened = 0;  // files whose stream opened
+    int intact = 0;  // of them, read back exactly as packed
+    // Every opened stream gave exactly the size it announced, no byte more.
+    bool withinSize = true;
+  };
+
+  // Reads the file to its end; false when it gives more or less than its size.
+  static bool ReadWithinSize(kit::ArchiveStream& stream, std::string* bytes) {
+    *bytes = ReadAll(stream, 97);
+    return static_cast<int64_t>(bytes->size()) == stream.Size();
+  }
+
+  // Opens the bytes from memory and from a file and reads every file.
+  static Outcome ReadEverything(const Bytes& bytes) {
     testing_support::TempTree tree;
     tree.Write("x.dxa", std::string(bytes.begin(), bytes.end()));
     // The images outlive the archives made on them.
@@ -218,30 +236,39 @@ class DamagedArchiveTest : public ::testing::Test {
                                                 false, false, std::string("damage")));
     archives.push_back(kit::Archive::OpenMemory(keptKeyed.data(), keptKeyed.size(), false, true,
                                                 std::string("damage")));
-    int read = 0;
+    Outcome outcome;
     for (const auto& archive : archives) {
       if (!archive) continue;
-      for (const char* path : {"a.txt", "d/b.txt", "d/e/c.txt"}) {
-        if (std::unique_ptr<kit::ArchiveStream> stream = kit::ArchiveStream::Open(*archive, path)) {
-          ReadAll(*stream, 97);
-          ++read;
+      for (const FixtureFile& file : Files()) {
+        if (std::unique_ptr<kit::ArchiveStream> stream =
+                kit::ArchiveStream::Open(*archive, file.path)) {
+          std::string read;
+          outcome.withinSize = ReadWithinSize(*stream, &read) && outcome.withinSize;
+          ++outcome.opened;
+          if (read == file.bytes) ++outcome.intact;
         }
       }
     }
-    return read;
+    return outcome;
   }
 };
 
 TEST_F(DamagedArchiveTest, AnIntactArchiveReadsEverywhere) {
-  EXPECT_EQ(ReadEverything(Fresh(true)), 9);
-  EXPECT_EQ(ReadEverything(Fresh(false)), 9);
+  for (const bool coded : {true, false}) {
+    const Outcome outcome = ReadEverything(Fresh(coded));
+    EXPECT_EQ(outcome.opened, 9);
+    EXPECT_EQ(outcome.intact, 9);
+    EXPECT_TRUE(outcome.withinSize);
+  }
 }
 
+// The header block lies at the end: any cut takes part of it, so the open fails.
 TEST_F(DamagedArchiveTest, TruncatedArchivesFailCleanly) {
   for (const bool coded : {true, false}) {
     const Bytes whole = Fresh(coded);
     for (size_t size = 0; size < whole.size(); size += 1 + size / 16) {
-      ReadEverything(Bytes(whole.begin(), whole.begin() + size));
+      EXPECT_EQ(ReadEverything(Bytes(whole.begin(), whole.begin() + size)).opened, 0)
+          << size << " of " << whole.size() << " bytes, header block coded: " << coded;
     }
   }
 }
@@ -250,7 +277,7 @@ TEST_F(DamagedArchiveTest, WrongMagicOrVersionFailsTheOpen) {
   for (const size_t at : {0, 1, 2, 3}) {
     Bytes bytes = Fresh(true);
     bytes[at] ^= 0x01;
-    EXPECT_EQ(ReadEverything(bytes), 0) << "byte " << at;
+    EXPECT_EQ(ReadEverything(bytes).opened, 0) << "byte " << at;
   }
 }
 
@@ -271,9 +298,14 @@ TEST_F(DamagedArchiveTest, OffsetsOutOfRangeFailTheOpenOrTheFile) {
       } else {
         kit::StoreLe64(bytes.data() + patch.at, patch.value);
       }
-      const int read = ReadEverything(bytes);
+      const Outcome outcome = ReadEverything(bytes);
       if (patch.failsOpen) {
-        EXPECT_EQ(read, 0) << patch.at << " = " << patch.value;
+        EXPECT_EQ(outcome.opened, 0) << patch.at << " = " << patch.value;
+      } else {
+        // The open may pass, but the damage costs files, and what does open
+        // never gives more than its size.
+        EXPECT_LT(outcome.intact, 9) << patch.at << " = " << patch.value;
+        EXPECT_TRUE(outcome.withinSize) << patch.at << " = " << patch.value;
       }
     }
   }
@@ -290,6 +322,7 @@ TEST_F(DamagedArchiveTest, DamagedTableEntriesAreNotFound) {
   const kit::ArchiveHeader header = kit::LoadArchiveHeader(clean.data());
   const size_t block = header.headerBlockPosition;
   const size_t tables = block + header.fileTableOffset;
+  int lost = 0;  // damages after which some file is no longer found
   for (size_t at = tables; at + 8 <= clean.size(); at += 8) {
     for (const uint64_t value : {uint64_t{0}, uint64_t{72}, uint64_t{1} << 40, ~uint64_t{0},
                                  ~uint64_t{0} - 71}) {
@@ -298,12 +331,27 @@ TEST_F(DamagedArchiveTest, DamagedTableEntriesAreNotFound) {
       testing_support::TempTree tree;
       tree.Write("x.dxa", std::string(bytes.begin(), bytes.end()));
       std::unique_ptr<kit::Archive> archive = kit::Archive::OpenFile("x.dxa", std::nullopt);
-      if (!archive) continue;
-      for (const char* path : {"a.txt", "d/b.txt", "d/e/c.txt"}) {
-        if (auto stream = kit::ArchiveStream::Open(*archive, path)) ReadAll(*stream, 301);
+      if (!archive) {
+        ++lost;
+        continue;
       }
+      bool allFound = true;
+      for (const char* path : {"a.txt", "d/b.txt", "d/e/c.txt"}) {
+        std::unique_ptr<kit::ArchiveStream> stream = kit::ArchiveStream::Open(*archive, path);
+        allFound = allFound && stream != nullptr;
+        if (!stream) continue;
+        std::string read;
+        EXPECT_TRUE(ReadWithinSize(*stream, &read)) << path << " at " << at;
+        // A stored file's bytes lie within the archive.
+        if (std::string(path) == "d/e/c.txt") {
+          EXPECT_LE(read.size(), bytes.size());
+        }
+      }
+      if (!allFound) ++lost;
     }
   }
+  // Most entry fields locate something; damaging them loses the file.
+  EXPECT_GT(lost, 0);
 }
 
 TEST_F(DamagedArchiveTest, SingleByteFlipsNeverCrash) {

@@ -3,12 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "archive/archive_huffman.h"
 #include "tests/archive/archive_fixture.h"
 #include "tools/pack/huffman_encoder.h"
+
+namespace kit {
+
+// Found by argument-dependent look-up, so results name the look-up in words.
+void PrintTo(HuffmanLookup lookup, std::ostream* out) {
+  *out << (lookup == HuffmanLookup::Table ? "Table" : "BitByBit");
+}
+
+}  // namespace kit
 
 namespace {
 

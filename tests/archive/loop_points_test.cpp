@@ -305,7 +305,7 @@ TEST(BundledThemeTest, GameLoopsTheBodySampleExactly) {
   EXPECT_EQ(decoder->format().frames, kBody.end);
   EXPECT_EQ(decoder->commentLoop(), kBody);
 
-  harness.WriteScript("trial/script/firstreade.txt", {"@@waite:hold"});
+  harness.WriteScript("trial/script/firstreade.txt", {"@@waite:time,1000"});
   harness.Start();
   harness.game().PlaySound("bgm,lantern_theme,0");
   harness.Step(2);  // the fade of 0 s ends in the first update

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "archive/archive_lz.h"
 #include "tests/archive/archive_fixture.h"
@@ -32,6 +33,8 @@ struct LzCase {
   std::string expected;  // ignored when the stream is damaged
   bool damaged;
 };
+
+void PrintTo(const LzCase& c, std::ostream* out) { *out << c.name; }
 
 class LzDecodeTest : public ::testing::TestWithParam<LzCase> {};
 

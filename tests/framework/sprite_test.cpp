@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "app/game.h"
 #include "framework/actor.h"
@@ -127,6 +128,8 @@ struct WidthCase {
   float width;
   float adjustX;
 };
+
+void PrintTo(const WidthCase& c, std::ostream* out) { *out << '"' << c.text << "\" aligned " << c.align; }
 
 class TextWidthTest : public SpriteTest, public ::testing::WithParamInterface<WidthCase> {};
 

@@ -1,6 +1,6 @@
 // Writes the seed corpora of the archive fuzz targets with the packer:
 //   make_archive_seeds <corpus folder>   (tests/fuzz/corpus)
-// Archives hold the files archive_open_fuzz reads; LZ and Huffman streams
+// Archives hold the files the archive targets read; LZ and Huffman streams
 // code a few small texts.
 #include <cstdio>
 #include <filesystem>
@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", result.error.c_str());
       return 1;
     }
-    Write(corpus / "archive_open" / (std::string(seed.name) + ".dxa"), result.archive);
+    for (const char* target : {"archive_open", "archive_memory"}) {
+      Write(corpus / target / (std::string(seed.name) + ".dxa"), result.archive);
+    }
   }
   for (const size_t size : {0, 1, 40, 700}) {
     const std::string text = Text(size);

@@ -5,12 +5,36 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fuzzing {
+namespace {
+
+std::vector<std::string>& FoldersToRemove() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
+void RemoveScratchFolders() {
+  for (const std::string& folder : FoldersToRemove()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+}
+
+}  // namespace
+
+std::string MakeScratchFolder(const char* name) {
+  std::string folder = std::string("/tmp/") + name + "-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) std::abort();
+  if (FoldersToRemove().empty()) std::atexit(RemoveScratchFolders);
+  FoldersToRemove().push_back(folder);
+  return folder;
+}
 
 void EnterScratchFolder(const char* name) {
-  std::string folder = std::string("/tmp/") + name + "-XXXXXX";
-  if (mkdtemp(folder.data()) == nullptr || chdir(folder.c_str()) != 0) std::abort();
+  const std::string folder = MakeScratchFolder(name);
+  if (chdir(folder.c_str()) != 0) std::abort();
   std::error_code error;
   std::filesystem::create_directory("save", error);
   if (error) std::abort();

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <ostream>
 
 #include "tests/support/temp_tree.h"
 
@@ -24,6 +25,8 @@ struct ResolveCase {
   const char* asked;
   const char* found;  // empty: no such file or folder
 };
+
+void PrintTo(const ResolveCase& c, std::ostream* out) { *out << '"' << c.asked << "\" finds \"" << c.found << '"'; }
 
 class ResolveTest : public ::testing::TestWithParam<ResolveCase> {
  protected:
@@ -89,6 +92,8 @@ struct SeekCase {
   int origin;
   int64_t expected;  // -1: refused, the position stays at 4
 };
+
+void PrintTo(const SeekCase& c, std::ostream* out) { *out << c.offset << " from " << c.origin << " gives " << c.expected; }
 
 class SeekTest : public ::testing::TestWithParam<SeekCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -60,6 +61,8 @@ struct DecodeCase {
   PngFile file;
   std::vector<uint8_t> rgba;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<DecodeCase> DecodeCases() {
   return {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <ostream>
 
 #include "platform/headless/headless.h"
 #include "platform/kit_settings.h"
@@ -274,6 +275,8 @@ struct FailCase {
   int presents;  // presents made before asking
   int pump, clear, present;
 };
+
+void PrintTo(const FailCase& c, std::ostream* out) { *out << c.name; }
 
 headless::Options With(int headless::Options::*field, int value) {
   headless::Options options;

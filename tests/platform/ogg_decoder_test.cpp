@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "tests/support/ogg_writer.h"
 
@@ -33,6 +34,8 @@ std::vector<int16_t> ReadAll(kit::OggDecoder& decoder) {
 struct FormatCase {
   int rate, channels, frames;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.rate << " Hz, " << c.channels << " channels, " << c.frames << " frames"; }
 
 class OggFormatTest : public ::testing::TestWithParam<FormatCase> {};
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <ostream>
 
 namespace {
 
@@ -53,6 +54,8 @@ struct LineCase {
   int bufferSize;
   std::vector<std::string> lines;
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<LineCase> Cases() {
   return {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include <ostream>
 
 #include "framework/sprite_component.h"
 #include "story/img_object.h"
@@ -21,6 +22,8 @@ struct ScreenImageCase {
   float scale;
   const char* message;
 };
+
+void PrintTo(const ScreenImageCase& c, std::ostream* out) { *out << c.label; }
 
 class ScreenImageTest : public ImageScene, public ::testing::WithParamInterface<ScreenImageCase> {};
 

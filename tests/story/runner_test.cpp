@@ -111,7 +111,9 @@ TEST_F(RunnerTest, HeldWaitIgnoresOtherWaitsUntilNone) {
   runner().Wait("none");
   runner().AdvanceLine();
   harness.Step();
-  EXPECT_EQ(harness.DebugText(), "never\n");
+  // A script's word for a screen's hold is no wait form of the runner: it
+  // holds all the same, and the author is told.
+  EXPECT_EQ(harness.DebugText(), "ScriptError ScriptLine 1：@@waite:controllconfig\nnever\n");
 }
 
 TEST_F(RunnerTest, JumpsRunTheLineAfterTheLabel) {

@@ -1,0 +1,89 @@
+// The one writer of the save files: whatever stands at its temporary name,
+// it never writes through it, and a failure keeps the old file.
+#include "settings/save_file_writer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/story/headless_kit_test.h"
+#include "tests/support/game_harness.h"
+#include "tests/support/temp_tree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempTree;
+
+constexpr const char* kSaved = "save/config.txt";
+constexpr const char* kTemporary = "save/config.txt.tmp";
+
+class SaveFileWriterTest : public HeadlessKitTest {
+ protected:
+  void SetUp() override {
+    HeadlessKitTest::SetUp();
+    tree.Write(kSaved, "old\n");
+  }
+  std::string At(const char* path) const { return tree.root() + "/" + path; }
+
+  TempTree tree;
+};
+
+TEST_F(SaveFileWriterTest, ALinkAtTheTemporaryNameIsReplacedAndItsTargetUntouched) {
+  tree.Write("outside.txt", "not the game's\n");
+  fs::create_symlink(At("outside.txt"), At(kTemporary));
+  EXPECT_TRUE(WriteSaveFileWhole(kSaved, "new\n"));
+  EXPECT_EQ(tree.Read(kSaved), "new\n");
+  EXPECT_EQ(tree.Read("outside.txt"), "not the game's\n");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(At(kTemporary))));
+  EXPECT_EQ(TakeDebugText(), "");
+}
+
+TEST_F(SaveFileWriterTest, ALinkToAMissingFileMakesNoFileThere) {
+  fs::create_symlink(At("elsewhere.txt"), At(kTemporary));
+  EXPECT_TRUE(WriteSaveFileWhole(kSaved, "new\n"));
+  EXPECT_EQ(tree.Read(kSaved), "new\n");
+  EXPECT_FALSE(fs::exists(At("elsewhere.txt")));
+}
+
+TEST_F(SaveFileWriterTest, AStaleTemporaryFileIsReplaced) {
+  tree.Write(kTemporary, "half of an old sav");
+  EXPECT_TRUE(WriteSaveFileWhole(kSaved, "new\n"));
+  EXPECT_EQ(tree.Read(kSaved), "new\n");
+  EXPECT_FALSE(fs::exists(At(kTemporary)));
+}
+
+// Running as root, permission bits would not stop a write; a folder standing
+// at the temporary name blocks it for everyone.
+TEST_F(SaveFileWriterTest, AFolderAtTheTemporaryNameKeepsTheOldFileAndSaysSo) {
+  tree.MakeDir(kTemporary);
+  EXPECT_FALSE(WriteSaveFileWhole(kSaved, "new\n"));
+  EXPECT_EQ(tree.Read(kSaved), "old\n");
+  EXPECT_TRUE(fs::is_directory(At(kTemporary)));
+  EXPECT_EQ(TakeDebugText(), "save/config.txtが書き込めませんでした\n");
+}
+
+TEST_F(SaveFileWriterTest, TheSavedFileIsReadableByAllAndWritableByItsOwner) {
+  const mode_t previous = umask(0);
+  EXPECT_TRUE(WriteSaveFileWhole(kSaved, "new\n"));
+  umask(previous);
+  struct stat status {};
+  ASSERT_EQ(stat(At(kSaved).c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST(SaveFilesAtStartUp, StaleTemporaryFilesAreRemovedAndLinkTargetsKept) {
+  testing_support::GameHarness harness;
+  harness.tree().Write("outside.txt", "kept\n");
+  harness.tree().Write("save/config.txt.tmp", "3\n");
+  std::filesystem::create_symlink(harness.tree().root() + "/outside.txt",
+                                  harness.tree().root() + "/save/CC.txt.tmp");
+  harness.Start();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(harness.tree().root() + "/save/config.txt.tmp")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(harness.tree().root() + "/save/CC.txt.tmp")));
+  EXPECT_EQ(harness.tree().Read("outside.txt"), "kept\n");
+}
+
+}  // namespace
