@@ -224,7 +224,12 @@ void LoadGame::LoadSlot(int slot) {
     }
   }
   game()->PlaySound("se,Stopping");
-  if (ScriptObject* runner = game()->story.get()) runner->ChangeScript(kAfterLoad);
+  if (ScriptObject* runner = game()->story.get()) {
+    // The new script starts running; it waits for the closing as the old one
+    // did, so the closing's step passes over the line after the label.
+    runner->ChangeScript(kAfterLoad);
+    runner->Wait("loadGame");
+  }
   SetState(1);
 }
 
