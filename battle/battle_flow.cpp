@@ -5,9 +5,13 @@
 #include <cstring>
 
 #include "app/game.h"
+#include "battle/rematch.h"
+#include "battle/result.h"
 #include "battle/sub_game.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
+#include "progress/load_game.h"
+#include "progress/power_up.h"
 #include "story/script_object.h"
 #include "story/split_fields.h"
 
@@ -76,6 +80,17 @@ void SetStoryProgress(const FlowLine& line) {
   line.subGame.SetInt("StoryProgress", ReadIntPrefix(line.argument));
 }
 
+// The screens join the game's actors, which own them from here on.
+void OpenResult(const FlowLine& line) { new Result(line.subGame.game(), &line.subGame); }
+void OpenPowerUp(const FlowLine& line) { new PowerUp(line.subGame.game(), &line.subGame); }
+void OpenRematch(const FlowLine& line) { new Rematch(line.subGame.game(), &line.subGame); }
+
+// Any number but 0 opens the screen to save.
+void OpenLoadGame(const FlowLine& line) {
+  if (!StartsWithInt(line.argument)) return ReportBadLine(line);
+  new LoadGame(line.subGame.game(), &line.subGame, ReadIntPrefix(line.argument) != 0);
+}
+
 void EndBattle(const FlowLine& line) {
   ScriptObject* runner = line.subGame.game()->story.get();
   // A script that cannot be loaded leaves the battle running on its next
@@ -109,8 +124,12 @@ const FlowCommand kFlowCommands[] = {
     {"@@NextStory", [](const FlowLine& l) { l.subGame.NextStory(); }},
     {"@@NewGame", [](const FlowLine& l) { l.subGame.NewGame(); }},
     {"@@EnemySet", [](const FlowLine& l) { l.subGame.SetEnemy(l.argument, false); }},
+    {"@@Result", OpenResult},
     {"@@print", [](const FlowLine& l) { PrintDebugText("%s\n", l.argument); }},
     {"@@SetStoryProgress", SetStoryProgress},
+    {"@@PowerUp", OpenPowerUp},
+    {"@@Rematch", OpenRematch},
+    {"@@LoadGame", OpenLoadGame},
     {"@@end", EndBattle},
 };
 

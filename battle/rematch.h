@@ -1,0 +1,63 @@
+// The rematch menu: a past story opponent and a difficulty to fight again.
+// Deciding sets up the enemy and hands the story to "trial/script/rematch.txt";
+// A backs out. The script that opens it waits; closing releases that wait.
+#pragma once
+
+#include <string>
+
+#include "framework/actor.h"
+#include "framework/actor_link.h"
+#include "framework/sprite_component.h"
+
+class SubGame;
+class TextSpriteComponent;
+class WindBox;
+
+// The flashing bar over the selected row.
+class RematchDraw : public SpriteComponent {
+ public:
+  using SpriteComponent::SpriteComponent;
+  ~RematchDraw() override;
+  void Draw() override;
+};
+
+constexpr int kRematchRows = 10;
+
+// Rows listed for a story round and story progress: every opponent from the
+// fourth story round on, nine in the second and third, and in the first as
+// many as the story has passed (none below 0, never more than the list).
+int RematchRowsShown(int saveRoundCount, int storyProgress);
+// The highest difficulty, 0-based: the story round, at most 6.
+int RematchMaxLevel(int saveRoundCount);
+
+class Rematch : public Actor {
+ public:
+  Rematch(Game* game, SubGame* battle);
+  ~Rematch() override;
+
+  void ProcessInput(const int* buttons) override;
+  void UpdateActor(float deltaTime) override;
+
+ private:
+  void BuildList();
+  void Layout();
+  void MoveCursor(bool up);
+  void ChangeLevel(bool up);
+  void Decide();
+  void HideMessage();
+
+  ActorLink<SubGame> battle;
+  ActorLink<WindBox> box;
+  // Owned by the box.
+  TextSpriteComponent* titleText = nullptr;
+  TextSpriteComponent* helpText = nullptr;
+  TextSpriteComponent* nameTexts[kRematchRows] = {};
+  TextSpriteComponent* levelLabel = nullptr;
+  TextSpriteComponent* levelText = nullptr;
+  // Owned by this menu.
+  RematchDraw* highlight = nullptr;
+  SpriteComponent* portrait = nullptr;
+  SpriteComponent* figure = nullptr;
+  std::string portraitIds[kRematchRows];
+  int figureTiles[kRematchRows] = {};
+};

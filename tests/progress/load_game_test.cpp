@@ -1,0 +1,249 @@
+// The save/load screen on a running battle: the cursor over three slots,
+// saving, loading and deleting through it, the lock after a save or delete,
+// and which story line runs once it closes.
+#include "progress/load_game.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "progress/save_scramble.h"
+#include "progress/save_slot_values.h"
+#include "story/script_object.h"
+#include "tests/battle/battle_screen_fixture.h"
+#include "tests/progress/save_fixture.h"
+
+namespace battle_testing {
+namespace {
+
+// The script waits on the screen; its closing passes over the next line.
+std::vector<std::string> Flow(const char* command) {
+  return {command, "@@print:passed over", "@@print:after", "@@waite:menu"};
+}
+
+// A deleted slot as its block shows it.
+const std::vector<std::string> kDeletedLines = {"0000/00/00/00:00:00", "プレイ時間　00:00",
+                                                "所持ジェミ　00000", "進行度　　　00/11", "1周目"};
+
+class LoadGameTest : public BattleScreenTest {
+ protected:
+  LoadGame* screen() { return Find<LoadGame>(); }
+  std::vector<std::string> Lines(int slot) {
+    const std::string* lines = &screen()->slots().slotLines[slot * kSlotLineCount];
+    return {lines, lines + kSlotLineCount};
+  }
+  // "save/a" with slot 1 in use: 3:07 played, chapter 4, second round, 325
+  // gems, upgrade levels 1 to 7.
+  void WriteUsedSlot() {
+    std::string plain = progress_testing::kFreshSaveText;
+    const size_t slot1 = plain.find('\n', plain.find("\n0,") + 1) + 1;
+    plain.replace(slot1, plain.find('\n', slot1) - slot1,
+                  "1,3,7,4,1,2025/01/02/03:04:05,325,1,2,3,4,5,6,7");
+    ScrambleSaveText(plain);
+    harness.tree().Write(kSaveFilePath, plain);
+  }
+  // The running values a save copies.
+  void SetRunningValues() {
+    SubGame& b = battle();
+    b.SetInt("TimMin", 7);
+    b.SetInt("TimHor", 3);
+    b.SetInt("TimSec", 30);
+    b.SetInt("StoryProgress", 4);
+    b.SetInt("SaveRoundCnt", 1);
+    b.SetInt("HaveEXP", 325);
+    int level = 1;
+    for (const char* name : {"Add_HP", "Add_MP", "Add_SP", "Add_ATK", "Add_MGC", "Add_HealingCnt", "Add_HealingPow"}) {
+      b.player->SetInt(name, level++);
+    }
+  }
+};
+
+TEST_F(LoadGameTest, OpensWithTheStoryWaitingAndTheBlocksLaidOut) {
+  StartBattle(Flow("@@LoadGame:0"));
+  harness.Step(kFirstPress);
+  ASSERT_NE(screen(), nullptr);
+  EXPECT_EQ(harness.state(), kStoryHeld);
+  EXPECT_EQ(screen()->GetInt("nowSelect"), 0);
+  std::vector<float> tops;
+  for (const headless::DrawRecord& draw : harness.LastFrame().draws) {
+    if (draw.kind == headless::DrawKind::Rect && draw.colour == PackColor(30, 30, 30)) {
+      EXPECT_FLOAT_EQ(draw.x, 473.5f);
+      EXPECT_FLOAT_EQ(draw.x2, 473.5f + 333.0f);
+      tops.push_back(draw.y);
+    }
+  }
+  EXPECT_EQ(tops, (std::vector<float>{185.0f, 334.0f, 483.0f}));
+  // The fresh file's slots, read when the screen opened.
+  EXPECT_EQ(Lines(2), (std::vector<std::string>{"0000/00/00 00:00:00", "プレイ時間　00:00",
+                                                "所持ジェミ　00000", "進行度　　　00/11", "1周目"}));
+  harness.Step(30);
+  EXPECT_EQ(harness.DebugText(), "");
+}
+
+TEST_F(LoadGameTest, SaveCopiesTheRunningGameIntoTheSlotAndTheFile) {
+  StartBattle(Flow("@@LoadGame:1"), {{kPadUp}, {kPadB}});
+  SetRunningValues();
+  harness.Step(kFirstPress + 2 * kPressGap);
+  SubGame& b = battle();
+  EXPECT_EQ(screen()->GetInt("nowSelect"), 2);  // up from the first block wraps
+  EXPECT_EQ(b.GetInt("2_existence"), 1);
+  EXPECT_EQ(b.GetInt("2_min"), 7);
+  EXPECT_EQ(b.GetInt("2_hor"), 3);
+  EXPECT_EQ(b.GetInt("2_gem"), 325);
+  EXPECT_EQ(b.GetInt("2_healingPow"), 7);
+  EXPECT_EQ(b.GetInt("TimSec"), 0);  // the play clock's seconds are dropped
+  EXPECT_EQ(b.GetInt("UseDataNum"), 2);
+  const std::string date = b.GetString("2_YearMonthDateTime");
+  EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{4}/\d\d/\d\d/\d\d:\d\d:\d\d)"))) << date;
+  EXPECT_EQ(Lines(2), (std::vector<std::string>{date, "プレイ時間　03:07", "所持ジェミ　00325",
+                                                "進行度　　　04/11", "2周目"}));
+  EXPECT_EQ(EffectsPlayed(), (std::vector<std::string>{"CursorMove.ogg", "finish.ogg"}));
+  EXPECT_EQ(screen()->GetInt("DataRulerF"), 1);
+  EXPECT_EQ(screen()->GetInt("bright"), 0);
+
+  // What the file holds reads back the same.
+  Actor copy(&harness.game());
+  RegisterSaveSlotValues(copy);
+  ASSERT_EQ(ReadSaveFile(copy), 0);
+  EXPECT_EQ(copy.GetString("2_YearMonthDateTime"), date);
+  EXPECT_EQ(copy.GetInt("2_mp"), 2);
+}
+
+struct CursorCase {
+  const char* name;
+  int useDataNum;
+  int cursor;
+};
+void PrintTo(const CursorCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveCursorTest : public LoadGameTest, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(SaveCursorTest, SaveScreenOpensOnTheSlotLastUsed) {
+  const CursorCase& c = GetParam();
+  StartBattle({"@@SetNum:int,UseDataNum," + std::to_string(c.useDataNum) + ",=", "@@LoadGame:1",
+               "@@waite:menu"});
+  harness.Step(kFirstPress);
+  EXPECT_EQ(screen()->GetInt("nowSelect"), c.cursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, SaveCursorTest,
+    ::testing::Values(CursorCase{"FreshGameOnTheFirst", 0, 0}, CursorCase{"LastUsedThird", 2, 2},
+                      CursorCase{"DamagedAboveHeldToTheLast", 7, 2},
+                      CursorCase{"DamagedBelowHeldToTheFirst", -1, 0}),
+    [](const ::testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LoadGameTest, LoadScreenOpensOnTheFirstSlotAndWrapsBothWays) {
+  StartBattle({"@@SetNum:int,UseDataNum,2,=", "@@LoadGame:0", "@@waite:menu"},
+              {{kPadUp}, {kPadDown}, {kPadDown}});
+  harness.Step(kFirstPress);
+  EXPECT_EQ(screen()->GetInt("nowSelect"), 0);
+  for (int slot : {2, 0, 1}) {
+    harness.Step(kPressGap);
+    EXPECT_EQ(screen()->GetInt("nowSelect"), slot);
+  }
+  EXPECT_EQ(Count("CursorMove.ogg"), 3);
+}
+
+TEST_F(LoadGameTest, ASaveOrDeleteLocksEveryButtonForASecond) {
+  std::vector<Chord> presses = {{kPadB}, {kPadY}};
+  presses.insert(presses.end(), 11, Chord{kNoPress});
+  presses.push_back({kPadY});
+  presses.push_back({kPadDown});
+  StartBattle(Flow("@@LoadGame:1"), presses);
+  SetRunningValues();
+  harness.Step(kFirstPress + 2 * kPressGap);
+  SubGame& b = battle();
+  EXPECT_EQ(b.GetInt("0_existence"), 1);  // the Y within the second did nothing
+  EXPECT_EQ(EffectsPlayed(), std::vector<std::string>{"finish.ogg"});
+
+  harness.Step(12 * kPressGap);  // the lock is over: the delete works
+  EXPECT_EQ(b.GetInt("0_existence"), 0);
+  EXPECT_EQ(b.GetInt("0_gem"), 0);
+  EXPECT_EQ(Lines(0), kDeletedLines);
+  EXPECT_EQ(EffectsPlayed(), (std::vector<std::string>{"finish.ogg", "Stopping.ogg"}));
+  EXPECT_EQ(screen()->GetInt("DataRulerF"), 1);
+
+  harness.Step(kPressGap);  // locked again: Down does nothing
+  EXPECT_EQ(screen()->GetInt("nowSelect"), 0);
+  // The running game keeps its values; only its seconds were dropped.
+  EXPECT_EQ(b.GetInt("TimMin"), 7);
+  EXPECT_EQ(b.GetInt("TimSec"), 0);
+
+  Actor copy(&harness.game());
+  RegisterSaveSlotValues(copy);
+  ASSERT_EQ(ReadSaveFile(copy), 0);
+  EXPECT_EQ(copy.GetInt("0_existence"), 0);
+}
+
+TEST_F(LoadGameTest, LoadCopiesTheSlotAndRestartsTheBaseCamp) {
+  WriteUsedSlot();
+  harness.WriteScript("trial/script/basecamp.txt", {"@@print:zero", "@@label:fromLoadGame",
+                                                    "@@print:passed over", "@@print:base camp",
+                                                    "@@waite:menu"});
+  StartBattle(Flow("@@LoadGame:0"), {{kPadDown}, {kPadB}});
+  battle().SetInt("TimSec", 42);
+  harness.Step(kFirstPress);
+  EXPECT_EQ(Lines(1), (std::vector<std::string>{"2025/01/02/03:04:05", "プレイ時間　03:07",
+                                                "所持ジェミ　00325", "進行度　　　04/11", "2周目"}));
+  harness.Step(2 * kPressGap);
+  EXPECT_EQ(screen(), nullptr);
+  SubGame& b = battle();
+  EXPECT_EQ(b.GetInt("UseDataNum"), 1);
+  EXPECT_EQ(b.GetInt("TimHor"), 3);
+  EXPECT_EQ(b.GetInt("TimMin"), 7);
+  EXPECT_EQ(b.GetInt("TimSec"), 42);  // kept
+  EXPECT_EQ(b.GetInt("StoryProgress"), 4);
+  EXPECT_EQ(b.GetInt("SaveRoundCnt"), 1);
+  EXPECT_EQ(b.GetInt("HaveEXP"), 325);
+  EXPECT_EQ(b.GetString("YMDT"), "2025/01/02/03:04:05");
+  EXPECT_EQ(b.player->GetInt("Add_HP"), 1);
+  EXPECT_EQ(b.player->GetInt("Add_HealingPow"), 7);
+  EXPECT_EQ(EffectsAfter(1), (std::vector<std::string>{"Stopping.ogg", "Decision.ogg"}));
+  EXPECT_EQ(harness.DebugText(), "base camp\n");
+}
+
+TEST_F(LoadGameTest, AnEmptySlotCannotBeLoadedOrDeleted) {
+  StartBattle(Flow("@@LoadGame:0"), {{kPadB}, {kPadY}});
+  harness.Step(kFirstPress + 2 * kPressGap);
+  ASSERT_NE(screen(), nullptr);
+  EXPECT_EQ(EffectsPlayed(), (std::vector<std::string>{"Cancel.ogg", "Cancel.ogg"}));
+  EXPECT_EQ(screen()->GetInt("DataRulerF"), 0);
+}
+
+TEST_F(LoadGameTest, LoadAndDeleteInOneFrameLoadThenDelete) {
+  WriteUsedSlot();
+  harness.WriteScript("trial/script/basecamp.txt", {"@@label:fromLoadGame", "@@waite:menu"});
+  StartBattle(Flow("@@LoadGame:0"), {{kPadDown}, {kPadB, kPadY}});
+  harness.Step(kFirstPress + 2 * kPressGap);
+  EXPECT_EQ(screen(), nullptr);
+  EXPECT_EQ(battle().GetInt("HaveEXP"), 325);
+  EXPECT_EQ(battle().GetInt("1_existence"), 0);
+  Actor copy(&harness.game());
+  RegisterSaveSlotValues(copy);
+  ASSERT_EQ(ReadSaveFile(copy), 0);
+  EXPECT_EQ(copy.GetInt("1_existence"), 0);
+}
+
+TEST_F(LoadGameTest, AClosesAndTheLineAfterTheCommandIsPassedOver) {
+  StartBattle(Flow("@@LoadGame:0"), {{kPadA}});
+  harness.Step(kFirstPress + kPressGap);
+  EXPECT_EQ(screen(), nullptr);
+  EXPECT_EQ(EffectsPlayed(), std::vector<std::string>{"Decision.ogg"});
+  EXPECT_EQ(harness.DebugText(), "after\n");
+}
+
+TEST_F(LoadGameTest, AModeThatIsNotANumberOpensNothing) {
+  StartBattle({"@@LoadGame:save", "@@waite:menu"});
+  harness.Step(kFirstPress);
+  EXPECT_EQ(screen(), nullptr);
+  EXPECT_EQ(harness.DebugText(), "ScriptError ScriptLine 2：@@LoadGame:save\n");
+}
+
+}  // namespace
+}  // namespace battle_testing
