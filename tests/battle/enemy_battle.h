@@ -1,7 +1,8 @@
 // A battle against one enemy on the real game, headless: the story creates
 // the battle, "@@EnemySet" loads the move script "m" and the status file "s",
 // and the fight is put in play. After StartFight the enemy has run no line;
-// every later frame runs one line of its script.
+// every later frame runs one line of its script. SELECT in play prints
+// "paused"; the judge's outcomes print "won" and "lost".
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,9 +24,11 @@ class EnemyBattleTest : public ::testing::Test {
   void WriteStatus(const std::vector<std::string>& lines) { Write("status", lines); }
 
   void StartFight(const kit::InputScript& input = {}) {
-    harness.WriteScript("trial/script/firstreade.txt",
-                        {"@@CreateGame:sub", "@@EnemySet:m,s", "@@SetGameState:play",
-                         "@@waite:menu", "@@label:pose", "@@print:paused", "@@waite:menu"});
+    harness.WriteScript(
+        "trial/script/firstreade.txt",
+        {"@@CreateGame:sub", "@@EnemySet:m,s", "@@SetGameState:play", "@@waite:menu",
+         "@@label:pose", "@@print:paused", "@@waite:menu", "@@label:win", "@@print:won",
+         "@@waite:menu", "@@label:lose", "@@print:lost", "@@waite:menu"});
     headless::Options options;
     options.input = input;
     harness.Start(options);
