@@ -1,22 +1,62 @@
-// The opponent of a battle.
+// The opponent of a battle: a fighter with a break gauge, resistance and
+// charge states, and a move script that runs one line a frame.
 #pragma once
 
 #include "battle/mini_script.h"
 #include "battle/unit_chara.h"
+#include "framework/actor_link.h"
+
+class Effect;
+class Cockpit;
 
 class Enemy : public UnitChara {
  public:
   Enemy(Game* game, SubGame* subGame);
   ~Enemy() override;
 
+  void UpdateActor(float deltaTime) override;
+
+  // The battle values back to the start of a round; the upgrade levels,
+  // "HaveEXP", "clearTim" and the sheets stay. The script restarts at its
+  // first line with its lines kept.
   void ResetStatus();
+  // "AttackPow" and "MagicPow" from the round and the upgrade levels.
+  void BuildReset();
+  // Reads "<key>,<value>" lines into the named values, then resets.
   void LoadStatus(const char* path);
-  // The break gauge; a full gauge breaks only on a further gain when
+  // The body and shadow sheets of a character id; none for an unknown id.
+  void SetCharaImage(const char* id);
+
+  // The break gauge. A full gauge breaks only on a further gain when
   // `checkFull` is set.
   void AddBG(float amount, bool checkFull);
+  void UpdateBG(float deltaTime);
+  void BreakDown();
   void ChargeBreak();
+  // Levels 1 to 3 show the charge mark; resist kinds 1 to 3 the resist
+  // mark and a tinted shadow. Any value is stored.
   void SetCharge(int level);
   void SetResist(int kind);
 
+  // Runs the script's current line: 1 for a line it does not know, else 0.
+  int RunMoveScript();
+  // "@@Rand:a,b": "RandNum" drawn from [a, b].
+  void Rand(const char* text);
+
+  // What the move-script commands reach: an effect started by this enemy
+  // and played at `target`, the battle's notice, the battle itself.
+  void StartEffect(const char* target, int kind);
+  void ShowNotice(const char* text);
+  SubGame* battle() const;
+
   MiniScript moveScript;
+
+ private:
+  // One of the status panel's marks; null without a panel or a mark.
+  Effect* PanelMark(ActorLink<Effect> Cockpit::*mark) const;
+  void ShowMark(ActorLink<Effect> Cockpit::*mark, const char* sheet);
+  void HideMark(ActorLink<Effect> Cockpit::*mark);
+  // The script's timed wait and line advance after the current line.
+  void StepMoveScript(float deltaTime);
+  void AnimateIdle(float deltaTime);
 };

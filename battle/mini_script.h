@@ -1,13 +1,46 @@
-// A fighter's move script: the story's script table without a return point.
+// A fighter's move script: up to 1000 stored lines run one a frame, a timed
+// wait, and label jumps searched from a given line. Enemy status files are
+// read through it too.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "story/script_buffer.h"
 
-struct MiniScript {
-  ScriptBuffer buffer;
+// Run states of a move script.
+enum MoveScriptState : int32_t {
+  kMoveRun = 0,      // the current line runs this frame
+  kMoveTimed = 6,    // a timed wait
+  kMoveHalted = 10,  // stands until a jump or a reset
+};
 
+// Bytes of a stored line the runner's splitter takes; a longer line is cut
+// there when it is loaded.
+constexpr int kMoveLineLimit = 159;
+
+struct MiniScript {
+  int32_t mode = 2;
+  float waitTime = 0.0f;
+  float waitCnt = 0.0f;
+  int32_t state = kMoveRun;
+  int32_t line = 0;
+  char lines[kScriptLines][kScriptLineSize] = {};
+  int32_t lineCount = 0;
+  std::string fileName;
+
+  // Every field to its start value, every slot emptied.
   void Init();
   void Free();
+  // Reads the file up to "@@ReadEnd"; 1 on success, -1 (with the loader's
+  // message, and no line kept) on failure.
   int Load(const char* path);
+  // Jumps to the first "@@label:<name>" at or after `from`. A label that is
+  // not there prints a message and restarts at line 0. Always 0.
   int GotoLabel(const char* name, int from);
+  // "@@waite": "none", "time,<seconds>", "rand,<lo>,<hi>" in tenths; any
+  // other word halts the script.
+  void Wait(const char* form);
+  // The line the index points at; null at or past the end of the table.
+  const char* CurrentLine() const;
 };

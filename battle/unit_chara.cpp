@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "battle/condition_expression.h"
+#include "battle/mini_script.h"
 #include "battle/sub_game.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
@@ -109,6 +111,34 @@ void UnitChara::SetIntCommand(const char* argument) {
   SetInt(fields[0], ReadIntPrefix(fields[1]));
 }
 
+namespace {
+
+// An int wins unless it reads -999 (absent); then the float.
+float ReadNamedValue(const Actor* actor, std::string_view name) {
+  if (!actor) return -999.0f;
+  const int value = actor->GetInt(name);
+  return value != -999 ? static_cast<float>(value) : actor->GetFloat(name);
+}
+
+}  // namespace
+
+float UnitChara::ReadOperand(std::string_view name) const {
+  const SubGame* battle = subGame.get();
+  if (name.substr(0, 2) == "P_") {
+    return ReadNamedValue(battle ? battle->player.get() : nullptr, name.substr(2));
+  }
+  if (name.substr(0, 2) == "M_") return ReadNamedValue(battle, name.substr(2));
+  return ReadNamedValue(this, name);
+}
+
+void UnitChara::IfGoto(const char* list, MiniScript& script) {
+  auto read = [this](std::string_view name) { return ReadOperand(name); };
+  if (auto label = ChooseIfGotoLabel(list, read)) script.GotoLabel(label->text, 0);
+}
+
 bool UnitChara::UseSP(float) { return false; }
 void UnitChara::AddSP(float) {}
 void UnitChara::ResetAnimation() {}
+void UnitChara::UpdateBlink(float) {}
+void UnitChara::UpdateMovePhase(float) {}
+void UnitChara::MoveStep(float) {}

@@ -8,7 +8,9 @@
 #include "framework/actor.h"
 #include "framework/actor_link.h"
 
+class CharaDraw;
 class SubGame;
+struct MiniScript;
 
 // The fill of a bar: now / max, and 0 when the maximum is 0 or less (a
 // damaged status file or save must not give a NaN that never reaches 0).
@@ -32,9 +34,22 @@ class UnitChara : public Actor {
   // Back to the idle row once an action row shows its last frame.
   void ResetAnimation();
 
+  // Once a frame: the after-hit blink and the two-phase move timer.
+  void UpdateBlink(float deltaTime);
+  void UpdateMovePhase(float deltaTime);
+  // Starts a move unless one runs; it moves nothing itself.
+  void MoveStep(float duration);
+
   // "@@SetFloat:name,op,value" and "@@SetInt:name,value".
   void SetFloatCommand(const char* argument);
   void SetIntCommand(const char* argument);
+  // "@@ifGoto:list" in a fighter's own move script: jumps `script` (the
+  // caller's) to the first label whose condition holds. A name reads this
+  // fighter, "P_" the battle's player and "M_" the battle object.
+  void IfGoto(const char* list, MiniScript& script);
+  float ReadOperand(std::string_view name) const;
+
+  CharaDraw* charaDraw = nullptr;  // made by the derived fighter, owned as a component
 
  protected:
   ActorLink<SubGame> subGame;

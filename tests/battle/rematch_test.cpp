@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,6 +60,7 @@ class RematchTest : public BattleScreenTest {
   // the script waits after it and prints "after" once released.
   void Open(int saveRound, int storyProgress, const std::vector<Chord>& presses = {}) {
     WritePictures();
+    WriteOpponents();
     harness.WriteScript("trial/script/rematch.txt", {"@@print:first", "@@print:rematch", "@@waite:menu"});
     StartBattle({"@@SetNum:int,SaveRoundCnt," + std::to_string(saveRound) + ",=",
                  "@@SetNum:int,StoryProgress," + std::to_string(storyProgress) + ",=", "@@Rematch",
@@ -72,6 +74,16 @@ class RematchTest : public BattleScreenTest {
       harness.tree().WritePng(std::string("trial/img/chara/") + id + ".png", 8, 8);
     }
     harness.tree().WritePng("trial/img/chara/rematch.png", 640, 64);
+  }
+  // Each opponent's move script and status file, the status naming its
+  // opponent in a value the enemy keeps.
+  void WriteOpponents() {
+    for (const char* id : {"yuzu", "natsume", "shiho", "tsubame", "elmira", "ash", "hisui", "mugi",
+                           "odette", "karina"}) {
+      harness.WriteScript(std::string("trial/script/move/m_") + id + ".txt", {"@@waite:none"});
+      harness.tree().Write(std::string("trial/script/status/s_") + id + ".txt",
+                           std::string("HP,") + std::to_string(100 + std::strlen(id)) + "\n@@ReadEnd\n");
+    }
   }
   Rematch* menu() { return Find<Rematch>(); }
   // The texts drawn in the last frame in this colour.
@@ -148,6 +160,7 @@ struct DecideCase {
   int saveRound, storyProgress, downs, lefts;
   bool refused;
   int roundCount;  // after an accepted decision
+  const char* opponent;
 };
 void PrintTo(const DecideCase& c, std::ostream* out) { *out << c.name; }
 
@@ -174,15 +187,16 @@ TEST_P(RematchDecideTest, RefusesOnlyUnbeatenOpponentsAtTheRoundsOwnDifficulty) 
   // The story goes on in the rematch script from its second line.
   EXPECT_EQ(harness.game().story->script().fileName, "trial/script/rematch.txt");
   EXPECT_EQ(harness.DebugText(), "rematch\n");
+  EXPECT_EQ(battle().enemy->moveScript.fileName, "trial/script/move/m_" + std::string(c.opponent) + ".txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Decisions, RematchDecideTest,
-    ::testing::Values(DecideCase{"UnbeatenAtTheRoundsDifficultyIsRefused", 2, 4, 2, 0, true, 0},
-                      DecideCase{"BeatenAtTheRoundsDifficultyIsAccepted", 2, 4, 1, 0, false, 2},
-                      DecideCase{"UnbeatenOneLevelLowerIsAccepted", 2, 4, 2, 1, false, 1},
-                      DecideCase{"FromTheFifthRoundNothingIsRefused", 5, 0, 9, 0, false, 5},
-                      DecideCase{"TheHighestDifficultyIsSix", 7, 0, 9, 0, false, 6}),
+    ::testing::Values(DecideCase{"UnbeatenAtTheRoundsDifficultyIsRefused", 2, 4, 2, 0, true, 0, "shiho"},
+                      DecideCase{"BeatenAtTheRoundsDifficultyIsAccepted", 2, 4, 1, 0, false, 2, "natsume"},
+                      DecideCase{"UnbeatenOneLevelLowerIsAccepted", 2, 4, 2, 1, false, 1, "shiho"},
+                      DecideCase{"FromTheFifthRoundNothingIsRefused", 5, 0, 9, 0, false, 5, "karina"},
+                      DecideCase{"TheHighestDifficultyIsSix", 7, 0, 9, 0, false, 6, "karina"}),
     [](const ::testing::TestParamInfo<DecideCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RematchTest, AClosesAndTheScriptGoesOnAfterItsWait) {

@@ -1,0 +1,125 @@
+// The enemy's move-script commands: one line a frame, looked up in a table so
+// a line whose word is not here is left alone.
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include "app/globals.h"
+#include "battle/enemy.h"
+#include "battle/sub_game.h"
+#include "framework/number_text.h"
+#include "platform/kit.h"
+#include "story/split_fields.h"
+
+namespace {
+
+// A number the command cannot do without: a line whose number is missing is
+// skipped and said to be wrong, rather than read as 0.
+bool ReadScriptInt(const char* word, const char* text, int& out) {
+  if (!StartsWithInt(text)) {
+    PrintDebugText("ScriptError %s：%s\n", word, text);
+    return false;
+  }
+  out = ReadIntPrefix(text);
+  return true;
+}
+
+void BuildUp(Enemy& enemy) {
+  const SubGame* battle = enemy.battle();
+  const int round = battle ? battle->GetInt("RoundCnt") : 0;
+  const float factor = round >= 7 ? 1.5f : 1.0f + 0.1f * static_cast<float>(round);
+  for (const char* name : {"AttackPow", "MagicPow"}) {
+    enemy.SetFloat(name, enemy.GetFloat(name) * factor);
+  }
+}
+
+void Charge(Enemy& enemy, const char* argument) {
+  int level = 0;
+  if (ReadScriptInt("@@Charge", argument, level)) enemy.SetCharge(level);
+}
+
+void Resist(Enemy& enemy, const char* argument) {
+  int kind = 0;
+  if (ReadScriptInt("@@Resist", argument, kind)) enemy.SetResist(kind);
+}
+
+void Dodge(Enemy& enemy) {
+  enemy.SetInt("DodgeStep", 1);
+  enemy.MoveStep(0.15f);
+}
+
+struct MoveCommand {
+  const char* word;
+  void (*run)(Enemy& enemy, const char* argument);
+};
+
+// In the order the words are tried.
+const MoveCommand kMoveCommands[] = {
+    {"@@AAAAAA", [](Enemy&, const char*) {}},
+    {"@@BuildReset", [](Enemy& e, const char*) { e.BuildReset(); }},
+    {"@@BuildUp", [](Enemy& e, const char*) { BuildUp(e); }},
+    {"@@Rand", [](Enemy& e, const char* a) { e.Rand(a); }},
+    {"@@AddThink",
+     [](Enemy& e, const char*) { e.SetInt("ThinkCnt", SaturatingAdd(e.GetInt("ThinkCnt"), 1)); }},
+    {"@@ResetThink", [](Enemy& e, const char*) { e.SetInt("ThinkCnt", 0); }},
+    {"@@infoMsg",
+     [](Enemy& e, const char* a) {
+       e.ResetAnimation();
+       e.ShowNotice(a);
+     }},
+    {"@@Charge", Charge},
+    {"@@ChargeOFF", [](Enemy& e, const char*) { e.SetCharge(0); }},
+    {"@@print", [](Enemy&, const char* a) { PrintDebugText("%s\n", a); }},
+    {"@@ifGoto", [](Enemy& e, const char* a) { e.IfGoto(a, e.moveScript); }},
+    {"@@dodge", [](Enemy& e, const char*) { Dodge(e); }},
+    {"@@SetInt", [](Enemy& e, const char* a) { e.SetIntCommand(a); }},
+    {"@@SetFloat", [](Enemy& e, const char* a) { e.SetFloatCommand(a); }},
+    {"@@Breakpoint", [](Enemy& e, const char*) { e.SetInt("BreakPoint", e.moveScript.line + 1); }},
+    {"@@goto", [](Enemy& e, const char* a) { e.moveScript.GotoLabel(a, 0); }},
+    {"@@goto2", [](Enemy& e, const char* a) { e.moveScript.GotoLabel(a, e.moveScript.line); }},
+    {"@@Attack", [](Enemy& e, const char*) { e.StartEffect("player", 0); }},
+    {"@@Magic", [](Enemy& e, const char*) { e.StartEffect("player", 1); }},
+    {"@@BreakATK", [](Enemy& e, const char*) { e.StartEffect("player", 23); }},
+    {"@@BreakMGC", [](Enemy& e, const char*) { e.StartEffect("player", 25); }},
+    {"@@HomingATK", [](Enemy& e, const char*) { e.StartEffect("player", 24); }},
+    {"@@HomingMGC", [](Enemy& e, const char*) { e.StartEffect("player", 26); }},
+    {"@@PUp", [](Enemy& e, const char*) { e.StartEffect("enemy", 16); }},
+    {"@@MUp", [](Enemy& e, const char*) { e.StartEffect("enemy", 11); }},
+    {"@@Resist", Resist},
+    {"@@ResistOFF",
+     [](Enemy& e, const char*) {
+       if (e.GetInt("ResistState") != 0) e.SetResist(0);
+     }},
+    {"@@waite", [](Enemy& e, const char* a) { e.moveScript.Wait(a); }},
+};
+
+}  // namespace
+
+int Enemy::RunMoveScript() {
+  // Past the table there is no line to run.
+  const char* text = moveScript.CurrentLine();
+  if (!text) return 0;
+  char fields[2][kShortFieldSize];
+  SplitShortFields(text, fields, ':', 2);
+  for (const MoveCommand& command : kMoveCommands) {
+    if (std::strcmp(fields[0], command.word) == 0) {
+      command.run(*this, fields[1]);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void Enemy::Rand(const char* text) {
+  char fields[2][kShortFieldSize];
+  SplitShortFields(text, fields, ',', 2);
+  int low = 0;
+  int high = 0;
+  if (!ReadScriptInt("@@Rand", fields[0], low) || !ReadScriptInt("@@Rand", fields[1], high)) {
+    return;
+  }
+  // Written the wrong way round, the bounds still mean the same range.
+  if (low > high) std::swap(low, high);
+  std::uniform_int_distribution<int> draw(low, high);
+  SetInt("RandNum", draw(RandomEngine()));
+}

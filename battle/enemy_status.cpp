@@ -1,0 +1,36 @@
+// Enemy status files: "<key>,<value>" lines, read into the enemy's named
+// values before the reset works out the round's figures from them.
+#include <cstring>
+#include <memory>
+
+#include "battle/enemy.h"
+#include "framework/number_text.h"
+#include "platform/kit.h"
+#include "story/split_fields.h"
+
+void Enemy::LoadStatus(const char* path) {
+  // A whole script table is too large for the stack.
+  auto status = std::make_unique<MiniScript>();
+  status->Init();
+  status->Load(path);  // an unreadable file has said so and holds no line
+  for (int i = 0; i < status->lineCount; ++i) {
+    char fields[2][kShortFieldSize];
+    SplitShortFields(status->lines[i], fields, ',', 2);
+    const char* key = fields[0];
+    const char* value = fields[1];
+    if (std::strcmp(key, "img") == 0) SetCharaImage(value);
+    float* floatCell = GetFloatPtr(key);
+    auto intCell = intValues.find(std::string_view(key));
+    if (!floatCell && intCell == intValues.end()) continue;
+    // Read as 0, a typo would quietly empty a value the reset keeps.
+    if (!StartsWithFloat(value)) {
+      PrintDebugText("%s: %sの値が数ではありません(%s)\n", path, key, value);
+      continue;
+    }
+    const float number = ReadFloatPrefix(value);
+    if (floatCell) *floatCell = number;
+    if (intCell != intValues.end()) *intCell->second = SaturatingInt(number);
+  }
+  ResetStatus();
+  status->Free();
+}

@@ -1,0 +1,108 @@
+// Broken and hostile move scripts and status files, each run in a battle for
+// a few hundred frames: nothing crashes (the sanitizer build reports any
+// fault), the game still answers SELECT, and refused data is said to be so.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "battle/enemy.h"
+#include "platform/key_codes.h"
+#include "tests/battle/enemy_battle.h"
+
+namespace {
+
+using testing_support::EnemyBattleTest;
+
+struct HostileCase {
+  const char* name;
+  std::string move;     // the whole move file
+  std::string status;   // the whole status file
+  const char* message;  // expected among the debug text, "" for none
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+// Lines with their line feeds and the end line.
+std::string File(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text + "@@ReadEnd\n";
+}
+
+std::string ManyLines(int count) {
+  return File(std::vector<std::string>(static_cast<size_t>(count), "@@AddThink"));
+}
+
+class HostileEnemyDataTest : public EnemyBattleTest,
+                             public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileEnemyDataTest, RunsWithoutFaultAndTheGameStillAnswers) {
+  const HostileCase& c = GetParam();
+  if (!c.move.empty()) harness.tree().Write("trial/script/move/m.txt", c.move);
+  harness.tree().Write("trial/script/status/s.txt", c.status);
+  kit::InputScript input;
+  input.HoldKey(kKeyQ, 310, 320);
+  StartFight(input);
+  harness.game().keyMap[11] = kKeyQ;  // the twelfth entry drives SELECT
+  harness.Step(300);
+  const std::string text = TakeDebugText();
+  if (*c.message != '\0') EXPECT_NE(text.find(c.message), std::string::npos) << text;
+  ASSERT_TRUE(battle().enemy);
+  harness.Step(30);
+  EXPECT_EQ(harness.game().running, 1);
+  EXPECT_NE(TakeDebugText().find("paused\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileEnemyDataTest,
+    ::testing::Values(
+        HostileCase{"MissingMoveScript", "", "",
+                    "スクリプト trial/script/move/m.txt を読み込みませんでした"},
+        HostileCase{"MoveScriptWithoutEndLine", "@@label:a\n@@AddThink\n@@goto:a", "", ""},
+        HostileCase{"NaNWait", File({"@@label:a", "@@waite:time,nan", "@@goto:a"}), "",
+                    "ScriptError waite：time,nan"},
+        HostileCase{"InfiniteWait", File({"@@label:a", "@@waite:time,inf", "@@goto:a"}), "",
+                    "ScriptError waite：time,inf"},
+        HostileCase{"HugeRandomWaitBounds",
+                    File({"@@label:a", "@@waite:rand,2147483647,-2147483648", "@@goto:a"}), "", ""},
+        HostileCase{"ReversedAndExtremeRand",
+                    File({"@@label:a", "@@Rand:2147483647,-2147483648", "@@goto:a"}), "", ""},
+        HostileCase{"JumpToItselfWithoutWaiting", File({"@@label:a", "@@goto:a"}), "", ""},
+        HostileCase{"MissingLabel", File({"@@goto:nowhere"}), "",
+                    "ラベルが見つかりませんでした：nowhere：nowhere"},
+        HostileCase{"BrokenCondition", File({"@@ifGoto:{NowHP<[a]", "@@waite:none"}), "",
+                    "ScriptError ifGoto"},
+        HostileCase{"LineLongerThanTheSplitter",
+                    File({"@@print:" + std::string(300, 'x') + "\xe3\x81\x82"}), "",
+                    "1 行目が長すぎます"},
+        HostileCase{"LineLongerThanTheTable", File({"@@print:" + std::string(600, 'x')}), "",
+                    "error: 文字数が多すぎます"},
+        HostileCase{"MoreLinesThanTheTable", ManyLines(kScriptLines + 5), "", "行数が多すぎます"},
+        HostileCase{"BinaryBytes", std::string("\0\xff\xfe@@\r\r:::,,,\n\x80\x80\n", 18), "", ""},
+        HostileCase{
+            "BreakPointPastTheTable",
+            File({"@@SetInt:BreakPoint,99999", "@@SetInt:Stopping,1",
+                  "@@SetFloat:BGRegeneratePow,Set,40", "@@SetFloat:NowBG,Set,1", "@@waite:none"}),
+            "", "BreakPoint 99999 は行番号ではありません"},
+        HostileCase{
+            "ExtremeAnimationFrames",
+            File({"@@SetInt:ImgNumY,-2147483648", "@@SetInt:ImgNum,2147483647", "@@waite:none"}),
+            "", ""},
+        HostileCase{"ZeroMaximumsByScript",
+                    File({"@@SetFloat:MaxHP,Set,0", "@@SetFloat:MaxBG,Set,0",
+                          "@@SetFloat:MaxSP,Div,0", "@@waite:none"}),
+                    "", ""},
+        HostileCase{"StatusWithoutNumbers", File({}), File({"HaveEXP,nan", "Add_HP,inf"}),
+                    "HaveEXPの値が数ではありません(nan)"},
+        HostileCase{"StatusBeyondIntRange", File({}),
+                    File({"Add_HP,-1e30", "Add_ATK,1e30", "clearTim,1e39"}), ""},
+        HostileCase{"StatusUnknownImageAndKeys", File({}),
+                    File({"img,../../../etc/passwd", ",", "img", "nothing,1"}), ""},
+        HostileCase{"StatusMoreLinesThanTheTable", File({}), ManyLines(kScriptLines + 1),
+                    "行数が多すぎます"}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,71 @@
+// Arbitrary bytes as an enemy status file, read from memory into the enemy
+// of one battle built at start-up. Whatever the file says, the reset that
+// follows leaves the round's figures finite and the battle values at their
+// start.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "battle/sub_game.h"
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "tests/fuzz/memory_files.h"
+#include "tests/fuzz/scratch_folder.h"
+
+namespace {
+
+constexpr const char* kPath = "trial/script/status/fuzz.txt";
+
+Enemy& TheEnemy() {
+  static Enemy* enemy = [] {
+    auto* battle = new SubGame(new Game);
+    return battle->enemy.get();
+  }();
+  return *enemy;
+}
+
+void Check(bool holds) {
+  if (!holds) std::abort();
+}
+
+}  // namespace
+
+// The battle makes its save file under save/ and reports its missing effect
+// list on the debug text: a folder of our own and a started kit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzing::EnterScratchFolder("enemy-status-fuzz");
+  headless::Install();
+  StartKit();
+  TheEnemy();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto files = std::make_unique<fuzzing::MemoryFiles>();
+  files->Put(kPath, std::string(reinterpret_cast<const char*>(data), size));
+  kit::InstallFileAccess(std::move(files));
+  Enemy& enemy = TheEnemy();
+  // The values a reset keeps, back to a fresh enemy's.
+  for (const char* kept : {"Add_HP", "Add_ATK", "Add_MGC", "HaveEXP", "clearTim"}) {
+    enemy.SetInt(kept, 0);
+  }
+  enemy.LoadStatus(kPath);
+  ClearDebugText();
+  kit::InstallFileAccess(nullptr);
+
+  Check(enemy.GetString("tag") == "enemy");
+  for (const char* figure : {"RoundRatio", "MaxHP", "NowHP", "MaxBG", "AttackPow", "MagicPow"}) {
+    Check(std::isfinite(enemy.GetFloat(figure)));
+  }
+  Check(enemy.GetFloat("NowHP") == enemy.GetFloat("MaxHP"));
+  Check(enemy.GetFloat("MaxBG") == 0.25f * enemy.GetFloat("MaxHP"));
+  Check(enemy.GetFloat("NowBG") == 0.0f && enemy.GetInt("BGOverHeat") == 0);
+  Check(enemy.GetInt("BreakPoint") == -1 && enemy.GetInt("Dead") == 0);
+  Check(enemy.moveScript.line == 0 && enemy.moveScript.state == kMoveRun);
+  return 0;
+}

@@ -1,0 +1,77 @@
+// Arbitrary bytes as an enemy move script, loaded from memory. A load is
+// whole or nothing; every line kept fits the runner's splitter and ends on a
+// character boundary the loader chose; every label it holds can be jumped to
+// and every wait form it holds gives a finite wait.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "battle/mini_script.h"
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "story/split_fields.h"
+#include "tests/fuzz/memory_files.h"
+
+namespace {
+
+constexpr const char* kPath = "trial/script/move/fuzz.txt";
+
+MiniScript& TheScript() {
+  static MiniScript* script = new MiniScript;
+  return *script;
+}
+
+void Check(bool holds) {
+  if (!holds) std::abort();
+}
+
+}  // namespace
+
+// The loader's messages go to the debug text, which needs a started kit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  headless::Install();
+  StartKit();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto files = std::make_unique<fuzzing::MemoryFiles>();
+  files->Put(kPath, std::string(reinterpret_cast<const char*>(data), size));
+  kit::InstallFileAccess(std::move(files));
+  MiniScript& script = TheScript();
+  const int result = script.Load(kPath);
+  ClearDebugText();
+  Check(result == 1 || result == -1);
+  Check(script.lineCount >= 0 && script.lineCount < kScriptLines);
+  if (result == -1) {
+    Check(script.lineCount == 0 && script.fileName.empty() && script.lines[0][0] == '\0');
+    return 0;
+  }
+  for (int i = 0; i < script.lineCount; ++i) {
+    const char* line = script.lines[i];
+    // A zero byte read from the file ends the line early, as it does for the runner.
+    Check(strnlen(line, kScriptLineSize) <= static_cast<size_t>(kMoveLineLimit));
+    char fields[2][kFieldSize];
+    SplitFields(line, fields, ':', 2);
+    if (std::strcmp(fields[0], "@@label") == 0) {
+      script.GotoLabel(fields[1], 0);
+      Check(script.line <= i && script.state == kMoveRun);
+      char found[2][kFieldSize];
+      SplitFields(script.lines[script.line], found, ':', 2);
+      Check(std::strcmp(found[0], "@@label") == 0 && std::strcmp(found[1], fields[1]) == 0);
+    } else if (std::strcmp(fields[0], "@@waite") == 0) {
+      script.state = kMoveRun;
+      script.Wait(fields[1]);
+      Check(std::isfinite(script.waitTime));
+      Check(script.state == kMoveRun || script.state == kMoveTimed || script.state == kMoveHalted);
+    }
+  }
+  ClearDebugText();
+  kit::InstallFileAccess(nullptr);
+  return 0;
+}
