@@ -1,6 +1,7 @@
 // What both fighters share: their named values (hit points, magic, stamina,
 // blink, position, animation, move timer, three upgrade levels), the reset
-// to their defaults, and the arithmetic scripts apply to a named float.
+// to their defaults, the SP economy, the after-hit blink, the move phase, the
+// return to the idle row and the arithmetic scripts apply to a named float.
 #pragma once
 
 #include <string_view>
@@ -8,7 +9,9 @@
 #include "framework/actor.h"
 #include "framework/actor_link.h"
 
+class CharaDraw;
 class SubGame;
+struct MiniScript;
 
 // The fill of a bar: now / max, and 0 when the maximum is 0 or less (a
 // damaged status file or save must not give a NaN that never reaches 0).
@@ -26,17 +29,40 @@ class UnitChara : public Actor {
   // "Add", "Sub", "Mul", "Div" or "Set" on a named float; never below 0;
   // "Add" stops at the maximum for "NowHP" and "NowMP".
   virtual void AffectF(std::string_view name, std::string_view op, float value);
-  // The SP economy: false when nothing was paid (a cost of 0, or overheated).
+
+  // The SP economy. A payment that empties the gauge still counts and
+  // overheats the fighter; false when nothing was paid (a cost of 0, or
+  // overheated). A gain past the recast share of the maximum ends an
+  // overheat.
   bool UseSP(float cost);
   void AddSP(float amount);
+
   // Back to the idle row once an action row shows its last frame.
   void ResetAnimation();
+
+  // Once a frame: the after-hit blink and the two-phase move timer.
+  void UpdateBlink(float deltaTime);
+  void UpdateMovePhase(float deltaTime);
+  // Starts a move unless one runs; it moves nothing itself.
+  void MoveStep(float duration);
 
   // "@@SetFloat:name,op,value" and "@@SetInt:name,value".
   void SetFloatCommand(const char* argument);
   void SetIntCommand(const char* argument);
+  // "@@ifGoto:list" in a fighter's own move script: jumps `script` (the
+  // caller's) to the first label whose condition holds. A name reads this
+  // fighter, "P_" the battle's player and "M_" the battle object.
+  void IfGoto(const char* list, MiniScript& script);
+  float ReadOperand(std::string_view name) const;
+
+  CharaDraw* charaDraw = nullptr;  // made by the derived fighter, owned as a component
 
  protected:
+  // A registered value's cell; the names the fighters step every frame all
+  // exist from construction on.
+  int& IntRef(std::string_view name);
+  float& FloatRef(std::string_view name);
+
   ActorLink<SubGame> subGame;
   int movePhase = 0;  // 0 no move, 1 moving, 2 settling after a move
 };

@@ -31,6 +31,9 @@ class SubGameTest : public ::testing::Test {
     std::vector<std::string> lines = {"@@CreateGame:sub"};
     lines.insert(lines.end(), flow.begin(), flow.end());
     harness.WriteScript(kFirst, lines);
+    // The player's sheets: a missing one is reported on the debug text.
+    harness.tree().WritePng("trial/img/chara/b0010.png", 256, 448);
+    harness.tree().WritePng("trial/img/chara/b0011.png", 256, 448);
     headless::Options options;
     options.input = input;
     harness.Start(options);
