@@ -11,6 +11,7 @@
 
 #include "battle/chara_draw.h"
 #include "framework/virtual_buttons.h"
+#include "platform/kit.h"
 #include "tests/battle/fighter_fixture.h"
 
 namespace {
@@ -275,6 +276,21 @@ TEST_F(FighterTest, HoldingLChargesNothingWithoutTheSkillOrBelowFortyPercent) {
   player->SetInt("MagicStep", 3);
   player->ProcessButtons();
   EXPECT_FLOAT_EQ(player->GetFloat("MagicCnt"), 0.0f);
+}
+
+TEST_F(FighterTest, StartPressedInPlayClearsTheDebugText) {
+  PrintDebugText("noise\n");
+  Buttons(IK_START, kButtonPressed);
+  player->ProcessInput(harness.game().buttons);
+  harness.Step();
+  EXPECT_EQ(harness.DebugText(), "");
+}
+
+TEST_F(FighterTest, ButtonsAreIgnoredOutOfPlay) {
+  battle->SetInt("GameState", 2);
+  Buttons(IK_R, kButtonReleased);
+  player->ProcessInput(harness.game().buttons);
+  EXPECT_EQ(player->GetInt("AttackStep"), 0);
 }
 
 TEST_F(FighterTest, YReleasedAsksForAHealEvenWhileOneRuns) {
