@@ -151,7 +151,7 @@ void Player::UpdateActor(float deltaTime) {
     idle += deltaTime;
     if (idle > charaDraw->frameTime) {
       idle = 0.0f;
-      SetInt("ImgNum", (GetInt("ImgNum") + 1) % charaDraw->framesPerRow);
+      SetInt("ImgNum", SaturatingAdd(GetInt("ImgNum"), 1) % charaDraw->framesPerRow);
     }
   }
 

@@ -160,7 +160,7 @@ void UnitChara::UpdateBlink(float deltaTime) {
   blinking += deltaTime;
   if (blinking > GetFloat("BlinkingTime")) {
     blinking = 0.0f;
-    SetInt("BlinkState", (GetInt("BlinkState") + 1) % 2);
+    SetInt("BlinkState", SaturatingAdd(GetInt("BlinkState"), 1) % 2);
   }
   float& inState = FloatRef("DmgReceiveReturnCnt");
   inState += deltaTime;

@@ -331,6 +331,16 @@ TEST_F(FighterTest, UpdateRefreshesTheGaugesAndCyclesTheIdleRow) {
   EXPECT_EQ(player->GetInt("ImgNum"), 0);  // four frames to a row
 }
 
+TEST_F(FighterTest, HostileFrameAndBlinkValuesStepWithoutOverflow) {
+  player->SetInt("ImgNum", INT_MAX);
+  player->SetInt("BlinkState", INT_MAX);
+  player->SetInt("DmgReceive", 1);
+  harness.Step(8);  // past a blink phase: INT_MAX turns to 1
+  EXPECT_EQ(player->GetInt("BlinkState"), 1);
+  harness.Step(8);  // past an idle frame: INT_MAX stops there and wraps
+  EXPECT_EQ(player->GetInt("ImgNum"), 3);
+}
+
 TEST_F(FighterTest, TheUpdateStandsStillOutOfPlay) {
   battle->SetInt("GameState", 2);
   player->SetFloat("NowHP", 25.0f);
