@@ -32,32 +32,32 @@ struct FloatValue {
 // Registered by the constructor with these values ("GameState" is bound to
 // the battle's own cell). The int "HealingCnt" counts charges; the float of
 // the same name is the heal's clock.
-constexpr IntValue kInts[] = {
-    {"State1", 0},     {"State2", 1},     {"State2_ChangeEnd", 0}, {"base_HealingCnt", 1},
-    {"HealingCnt", 0}, {"HealingStep", 0}, {"AttackStep", 0},      {"GuardStep", 0},
-    {"MagicStep", 0},  {"LanternMist", 0}, {"Add_ATK", 0},         {"Add_MGC", 0},
-    {"Add_HealingCnt", 0}, {"Add_HealingPow", 0}};
+constexpr IntValue kInts[] = {{"State1", 0},          {"State2", 1},        {"State2_ChangeEnd", 0},
+                              {"base_HealingCnt", 1}, {"HealingCnt", 0},    {"HealingStep", 0},
+                              {"AttackStep", 0},      {"GuardStep", 0},     {"MagicStep", 0},
+                              {"LanternMist", 0},     {"Add_ATK", 0},       {"Add_MGC", 0},
+                              {"Add_HealingCnt", 0},  {"Add_HealingPow", 0}};
 constexpr FloatValue kFloats[] = {
-    {"State2_ChangeTim", 0.0f}, {"State2_ChangeCnt", 0.0f}, {"HealingTim", 0.0f},
-    {"HealingCnt", 0.0f},       {"base_HealingPow", 0.3f},  {"HealingPow", 0.3f},
-    {"base_AttackPow", 5.0f},   {"AttackPow", 0.0f},        {"AttackCst", 0.0f},
-    {"AttackTim", 0.0f},        {"AttackCnt", 0.0f},        {"GuardCst", 0.0f},
-    {"KickStartGuardTim", 0.0f}, {"JustGuardTim", 0.0f},    {"GuardCnt", 0.0f},
-    {"GuardRatio", 0.0f},       {"base_MagicPow", 15.0f},   {"MagicPow", 0.0f},
-    {"MagicCst", 0.0f},         {"MagicTim", 0.0f},         {"MagicCnt", 0.0f},
-    {"MagicTmp", 0.0f},         {"MagicRatio", 0.0f},       {"NumTmp", 0.0f}};
+    {"State2_ChangeTim", 0.0f},  {"State2_ChangeCnt", 0.0f}, {"HealingTim", 0.0f},
+    {"HealingCnt", 0.0f},        {"base_HealingPow", 0.3f},  {"HealingPow", 0.3f},
+    {"base_AttackPow", 5.0f},    {"AttackPow", 0.0f},        {"AttackCst", 0.0f},
+    {"AttackTim", 0.0f},         {"AttackCnt", 0.0f},        {"GuardCst", 0.0f},
+    {"KickStartGuardTim", 0.0f}, {"JustGuardTim", 0.0f},     {"GuardCnt", 0.0f},
+    {"GuardRatio", 0.0f},        {"base_MagicPow", 15.0f},   {"MagicPow", 0.0f},
+    {"MagicCst", 0.0f},          {"MagicTim", 0.0f},         {"MagicCnt", 0.0f},
+    {"MagicTmp", 0.0f},          {"MagicRatio", 0.0f},       {"NumTmp", 0.0f}};
 
 // What every reset stores; the powers, charges and maxima follow from the
 // upgrade levels and are worked out beside these.
-constexpr const char* kResetInts[] = {"State1",    "State2",     "State2_ChangeEnd", "HealingStep",
+constexpr const char* kResetInts[] = {"State1",     "State2",    "State2_ChangeEnd", "HealingStep",
                                       "AttackStep", "MagicStep", "GuardStep"};
 constexpr FloatValue kResetFloats[] = {
-    {"State2_ChangeTim", 0.24f}, {"State2_ChangeCnt", 0.0f}, {"HealingTim", 0.25f},
-    {"HealingCnt", 0.0f},        {"AttackCst", 15.0f},       {"AttackTim", 0.3f},
-    {"AttackCnt", 0.0f},         {"MagicCst", 20.0f},        {"MagicTim", 10.0f},
-    {"MagicCnt", 0.0f},          {"MagicTmp", 0.0f},         {"MagicRatio", 0.0f},
+    {"State2_ChangeTim", 0.24f}, {"State2_ChangeCnt", 0.0f},  {"HealingTim", 0.25f},
+    {"HealingCnt", 0.0f},        {"AttackCst", 15.0f},        {"AttackTim", 0.3f},
+    {"AttackCnt", 0.0f},         {"MagicCst", 20.0f},         {"MagicTim", 10.0f},
+    {"MagicCnt", 0.0f},          {"MagicTmp", 0.0f},          {"MagicRatio", 0.0f},
     {"GuardCst", 10.0f},         {"KickStartGuardTim", 0.1f}, {"JustGuardTim", 0.2f},
-    {"GuardCnt", 0.0f},          {"GuardRatio", 0.0f},       {"NumTmp", 0.0f}};
+    {"GuardCnt", 0.0f},          {"GuardRatio", 0.0f},        {"NumTmp", 0.0f}};
 
 float Level(const Actor& actor, std::string_view name) {
   return static_cast<float>(actor.GetInt(name));
@@ -73,8 +73,7 @@ const MoveCommand kMoveCommands[] = {
     {"@@AAAAAA", [](Player&, const char*) {}},
     {"@@print", [](Player&, const char* argument) { PrintDebugText("%s\n", argument); }},
     {"@@SetInt", [](Player& player, const char* argument) { player.SetIntCommand(argument); }},
-    {"@@SetFloat",
-     [](Player& player, const char* argument) { player.SetFloatCommand(argument); }},
+    {"@@SetFloat", [](Player& player, const char* argument) { player.SetFloatCommand(argument); }},
     {"@@ifGoto",
      [](Player& player, const char* argument) { player.IfGoto(argument, player.moveScript); }},
     {"@@goto",

@@ -123,8 +123,7 @@ TEST_P(OutOfTableTest, AnIndexWithoutAPictureDrawsNothingAndResetsTheTint) {
 
 INSTANTIATE_TEST_SUITE_P(Indexes, OutOfTableTest,
                          ::testing::Values(IndexCase{"PastTheTables", 30},
-                                           IndexCase{"Negative", -1},
-                                           IndexCase{"Largest", INT_MAX},
+                                           IndexCase{"Negative", -1}, IndexCase{"Largest", INT_MAX},
                                            IndexCase{"SlotNoSheetFilled", 28}),
                          [](const ::testing::TestParamInfo<IndexCase>& info) {
                            return std::string(info.param.name);

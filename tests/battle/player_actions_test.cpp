@@ -62,8 +62,7 @@ class ActionTest : public fighter_testing::FighterTest {
 TEST_F(ActionTest, AnAttackPaysStartsItsEffectAndWaitsForIt) {
   player->SetFloat("AttackCst", 40.0f);  // a script's cost holds for one attack
   player->SetFloat("GuardCnt", 0.05f);
-  Run("AttackStep",
-      {{1, 2, 1, 0, 60}, {-1, 3, 1, 2, 60}, {-1, 3, 1, 3, 60}, {-1, 3, 1, 3, 60}},
+  Run("AttackStep", {{1, 2, 1, 0, 60}, {-1, 3, 1, 2, 60}, {-1, 3, 1, 3, 60}, {-1, 3, 1, 3, 60}},
       [&] { Attack(); });
   EXPECT_FLOAT_EQ(player->GetFloat("AttackCst"), 15.0f);
   EXPECT_FLOAT_EQ(player->GetFloat("GuardCnt"), 0.0f);

@@ -168,12 +168,12 @@ TEST_P(GuardButtonTest, RunningGuardFollowsR) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, GuardButtonTest,
-    ::testing::Values(GuardButtonCase{"ReleaseRestartsTheHold", kButtonReleased, 0.5f, 3, 0, 100, 12},
-                      GuardButtonCase{"HeldShowsTheGuardPose", kButtonHeld, 0.5f, 3, 0.5f, 100, 14},
-                      GuardButtonCase{"PressedAgainRenewsForHalfTheCost", kButtonPressed, 0.5f,
-                                      1, 0.5f, 95, 12},
-                      GuardButtonCase{"UpWithinTheHoldKeepsIt", kButtonUp, 0.2f, 3, 0.2f, 100, 12},
-                      GuardButtonCase{"UpPastTheHoldEndsIt", kButtonUp, 0.21f, 4, 0.21f, 100, 12}),
+    ::testing::Values(
+        GuardButtonCase{"ReleaseRestartsTheHold", kButtonReleased, 0.5f, 3, 0, 100, 12},
+        GuardButtonCase{"HeldShowsTheGuardPose", kButtonHeld, 0.5f, 3, 0.5f, 100, 14},
+        GuardButtonCase{"PressedAgainRenewsForHalfTheCost", kButtonPressed, 0.5f, 1, 0.5f, 95, 12},
+        GuardButtonCase{"UpWithinTheHoldKeepsIt", kButtonUp, 0.2f, 3, 0.2f, 100, 12},
+        GuardButtonCase{"UpPastTheHoldEndsIt", kButtonUp, 0.21f, 4, 0.21f, 100, 12}),
     CaseName<GuardButtonCase>);
 
 TEST_F(FighterTest, OverheatedNeitherAttacksGuardsNorDodgesButHeals) {
@@ -239,16 +239,16 @@ TEST_P(MagicReleaseTest, LettingLGoCastsByTheCharge) {
   EXPECT_FLOAT_EQ(player->GetFloat("MagicCnt"), c.chargeAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, MagicReleaseTest,
-    ::testing::Values(ReleaseCase{"NoChargeCastsAMagic", 0, 0, 1, 0},
-                      ReleaseCase{"BelowAFifthCastsAMagic", 0, 1.9f, 1, 0},
-                      ReleaseCase{"AFifthIsLost", 0, 2.0f, 0, 0},
-                      ReleaseCase{"JustBelowFullIsLost", 0, 9.99f, 0, 0},
-                      ReleaseCase{"FullStartsTheSkill", 0, 10, 5, 10},
-                      ReleaseCase{"WhileAMagicRunsClearsTheCharge", 3, 4, 3, 0},
-                      ReleaseCase{"DuringTheCoolDownEndsItEarly", 8, 6, 8, 0}),
-    CaseName<ReleaseCase>);
+INSTANTIATE_TEST_SUITE_P(Windows, MagicReleaseTest,
+                         ::testing::Values(ReleaseCase{"NoChargeCastsAMagic", 0, 0, 1, 0},
+                                           ReleaseCase{"BelowAFifthCastsAMagic", 0, 1.9f, 1, 0},
+                                           ReleaseCase{"AFifthIsLost", 0, 2.0f, 0, 0},
+                                           ReleaseCase{"JustBelowFullIsLost", 0, 9.99f, 0, 0},
+                                           ReleaseCase{"FullStartsTheSkill", 0, 10, 5, 10},
+                                           ReleaseCase{"WhileAMagicRunsClearsTheCharge", 3, 4, 3,
+                                                       0},
+                                           ReleaseCase{"DuringTheCoolDownEndsItEarly", 8, 6, 8, 0}),
+                         CaseName<ReleaseCase>);
 
 TEST_F(FighterTest, HoldingLChargesBySquareOfTheMPRatioUpToFull) {
   player->SetInt("LanternMist", 1);

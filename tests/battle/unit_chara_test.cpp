@@ -156,22 +156,21 @@ TEST_P(AffectTest, SetFloatAppliesTheOperation) {
 
 INSTANTIATE_TEST_SUITE_P(
     AffectF, AffectTest,
-    ::testing::Values(
-        AffectCase{"SetIsNotCapped", "NowHP,Set,500", "NowHP", 50, 500, ""},
-        AffectCase{"AddStopsAtMaxHP", "NowHP,Add,500", "NowHP", 50, 100, ""},
-        AffectCase{"AddStopsAtMaxMP", "NowMP,Add,500", "NowMP", 0, 100, ""},
-        AffectCase{"AddElsewhereIsNotCapped", "NowSP,Add,500", "NowSP", 50, 550, ""},
-        AffectCase{"Sub", "NowSP,Sub,20", "NowSP", 50, 30, ""},
-        AffectCase{"SubPastZeroStoresZero", "NowSP,Sub,80", "NowSP", 50, 0, ""},
-        AffectCase{"Mul", "GuardCst,Mul,2.5", "GuardCst", 10, 25, ""},
-        AffectCase{"Div", "GuardCst,Div,4", "GuardCst", 10, 2.5f, ""},
-        AffectCase{"DivByZeroKeeps", "GuardCst,Div,0", "GuardCst", 10, 10, ""},
-        AffectCase{"LowerCaseIsUnknown", "NowSP,add,5", "NowSP", 50, 50,
-                   "AffectF: Unknown operation 'add'\n"},
-        AffectCase{"UnknownStillClampsANegative", "NowSP,add,5", "NowSP", -7, 0,
-                   "AffectF: Unknown operation 'add'\n"},
-        AffectCase{"NotANumberReadsZero", "NowSP,Set,lots", "NowSP", 50, 0, ""},
-        AffectCase{"NanIsNotANumber", "NowSP,Set,nan", "NowSP", 50, 0, ""}),
+    ::testing::Values(AffectCase{"SetIsNotCapped", "NowHP,Set,500", "NowHP", 50, 500, ""},
+                      AffectCase{"AddStopsAtMaxHP", "NowHP,Add,500", "NowHP", 50, 100, ""},
+                      AffectCase{"AddStopsAtMaxMP", "NowMP,Add,500", "NowMP", 0, 100, ""},
+                      AffectCase{"AddElsewhereIsNotCapped", "NowSP,Add,500", "NowSP", 50, 550, ""},
+                      AffectCase{"Sub", "NowSP,Sub,20", "NowSP", 50, 30, ""},
+                      AffectCase{"SubPastZeroStoresZero", "NowSP,Sub,80", "NowSP", 50, 0, ""},
+                      AffectCase{"Mul", "GuardCst,Mul,2.5", "GuardCst", 10, 25, ""},
+                      AffectCase{"Div", "GuardCst,Div,4", "GuardCst", 10, 2.5f, ""},
+                      AffectCase{"DivByZeroKeeps", "GuardCst,Div,0", "GuardCst", 10, 10, ""},
+                      AffectCase{"LowerCaseIsUnknown", "NowSP,add,5", "NowSP", 50, 50,
+                                 "AffectF: Unknown operation 'add'\n"},
+                      AffectCase{"UnknownStillClampsANegative", "NowSP,add,5", "NowSP", -7, 0,
+                                 "AffectF: Unknown operation 'add'\n"},
+                      AffectCase{"NotANumberReadsZero", "NowSP,Set,lots", "NowSP", 50, 0, ""},
+                      AffectCase{"NanIsNotANumber", "NowSP,Set,nan", "NowSP", 50, 0, ""}),
     CaseName<AffectCase>);
 
 TEST_F(FighterTest, SetFloatOnAnAbsentNameCreatesNothing) {
@@ -221,8 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AnimationCase{"NegativeRowStays", -1, 3, false},
                       AnimationCase{"MostNegativeRowStays", INT_MIN, 3, false},
                       AnimationCase{"RowWhoseProductWrapsIn32BitsStays", 1073741824, 7, false},
-                      AnimationCase{"RowWhoseProductWrapsIn32BitsReturnsAt3", 1073741824, 3,
-                                    true},
+                      AnimationCase{"RowWhoseProductWrapsIn32BitsReturnsAt3", 1073741824, 3, true},
                       AnimationCase{"LargestRowStays", INT_MAX, INT_MAX, false}),
     CaseName<AnimationCase>);
 
