@@ -21,7 +21,7 @@ class FighterTest : public ::testing::Test {
                         {"@@CreateGame:sub", "@@SetGameState:play", "@@waite:menu"});
     harness.tree().WritePng("trial/img/chara/b0010.png", 256, 448);
     harness.tree().WritePng("trial/img/chara/b0011.png", 256, 448);
-    harness.Start();
+    harness.Start(options);
     harness.Step(2);  // the battle is made and in play; the story waits
     for (Actor* actor : harness.game().actors()) {
       if (auto* found = dynamic_cast<SubGame*>(actor); found && found->alive()) battle = found;
@@ -29,6 +29,8 @@ class FighterTest : public ::testing::Test {
     ASSERT_NE(battle, nullptr);
     player = battle->player.get();
     ASSERT_NE(player, nullptr);
+    // The enemy's break gauge, not overheated, as its status gives it.
+    battle->enemy->AddInt("BGOverHeat", 0);
     player->ResetStatus();  // the frames so far are forgotten
     deltaTime = kFrame;     // what the button rules read between frames
   }
@@ -39,6 +41,7 @@ class FighterTest : public ::testing::Test {
     harness.game().buttons[button] = state;
   }
 
+  headless::Options options;  // scripted input, set before SetUp runs
   testing_support::GameHarness harness;
   SubGame* battle = nullptr;
   Player* player = nullptr;

@@ -35,8 +35,6 @@ class ActionTest : public fighter_testing::FighterTest {
     panel.guardMark.Reset(new Effect(&harness.game(), "guard"));
     panel.attackMark->visible = 0;
     panel.guardMark->visible = 0;
-    // The enemy's break gauge, as its status gives it.
-    battle->enemy->AddInt("BGOverHeat", 0);
   }
 
   // Runs `frames` through the machine whose step is `stepName`.
