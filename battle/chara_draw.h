@@ -1,10 +1,15 @@
-// The sprite that draws a fighter: a tinted shadow and a body, each a tile of
-// its own sheet, both picked by the fighter's "ImgNum".
+// A fighter on screen: the shadow sheet tinted in the fighter's shadow colour
+// on its ground line, then the body sheet over it at the fighter's height.
 #pragma once
+
+#include <cstdint>
 
 #include "framework/sprite_component.h"
 
 class UnitChara;
+
+constexpr int kCharaFrameSlots = 30;
+constexpr float kIdleFrameTime = 0.24f;
 
 class CharaDraw : public SpriteComponent {
  public:
@@ -12,8 +17,9 @@ class CharaDraw : public SpriteComponent {
 
   void Draw() override;
 
-  int bodyFrames[30] = {};
-  int framesPerRow = 4;
-  int shadowFrames[30] = {};
-  float frameTime = 0.24f;  // seconds per idle-row frame
+  // Tile handles, row by row; slots no sheet fills stay 0 and draw nothing.
+  int32_t bodyFrames[kCharaFrameSlots] = {};
+  int32_t framesPerRow = 4;
+  int32_t shadowFrames[kCharaFrameSlots] = {};
+  float frameTime = kIdleFrameTime;  // seconds per idle-row frame
 };

@@ -1,8 +1,10 @@
 #include "battle/unit_chara.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
+#include "battle/chara_draw.h"
 #include "battle/condition_expression.h"
 #include "battle/mini_script.h"
 #include "battle/sub_game.h"
@@ -111,34 +113,106 @@ void UnitChara::SetIntCommand(const char* argument) {
   SetInt(fields[0], ReadIntPrefix(fields[1]));
 }
 
-namespace {
+int& UnitChara::IntRef(std::string_view name) { return *intValues.find(name)->second; }
+float& UnitChara::FloatRef(std::string_view name) { return *floatValues.find(name)->second; }
 
-// An int wins unless it reads -999 (absent); then the float.
-float ReadNamedValue(const Actor* actor, std::string_view name) {
-  if (!actor) return -999.0f;
-  const int value = actor->GetInt(name);
-  return value != -999 ? static_cast<float>(value) : actor->GetFloat(name);
+bool UnitChara::UseSP(float cost) {
+  if (cost == 0.0f || GetInt("SPOverHeat") != 0) return false;
+  float& now = FloatRef("NowSP");
+  if (now - cost <= 0.0f) {
+    // The action goes ahead on the last SP.
+    SetInt("SPOverHeat", 1);
+    SetFloat("SPRegenerateTim", GetFloat("SPORegenerateTim"));
+    now = 0.0f;
+  } else {
+    SetFloat("SPRegenerateTim", GetFloat("SPSRegenerateTim"));
+    now -= cost;
+  }
+  SetFloat("SPRegenerateCnt", 0.0f);
+  return true;
 }
 
-}  // namespace
+void UnitChara::AddSP(float amount) {
+  if (amount == 0.0f) return;
+  float& now = FloatRef("NowSP");
+  const float max = GetFloat("MaxSP");
+  now = now + amount > max ? max : now + amount;
+  if (GetInt("SPOverHeat") != 0 && now > GetFloat("SPRecastRatio") * max) {
+    SetInt("SPOverHeat", 0);
+    SetFloat("SPRegenerateTim", GetFloat("SPNRegenerateTim"));
+  }
+}
+
+void UnitChara::ResetAnimation() {
+  // In 64 bits: a row a script set to 0, below 0 or so large that the
+  // product wraps has no last column, so it never ends here.
+  const int64_t rowStart = int64_t{GetInt("ImgNumY")} * 4;
+  if (rowStart <= 0 || GetInt("ImgNum") % rowStart != 3) return;
+  SetInt("ImgNumY", 0);
+  SetInt("ImgNum", 0);
+  SetFloat("ImgCnt", 0.0f);
+  if (charaDraw) charaDraw->frameTime = kIdleFrameTime;
+}
+
+void UnitChara::UpdateBlink(float deltaTime) {
+  if (GetInt("DmgReceive") == 0) return;
+  float& blinking = FloatRef("BlinkingCnt");
+  blinking += deltaTime;
+  if (blinking > GetFloat("BlinkingTime")) {
+    blinking = 0.0f;
+    SetInt("BlinkState", SaturatingAdd(GetInt("BlinkState"), 1) % 2);
+  }
+  float& inState = FloatRef("DmgReceiveReturnCnt");
+  inState += deltaTime;
+  if (inState > GetFloat("DmgReceiveReturnTim")) {
+    // A longer time set for one after-hit state applies to that state only.
+    SetFloat("DmgReceiveReturnTim", 0.2f);
+    inState = 0.0f;
+    blinking = 0.0f;
+    SetInt("BlinkState", 0);
+    SetInt("DmgReceive", 0);
+  }
+}
+
+void UnitChara::MoveStep(float duration) {
+  if (movePhase != 0) return;
+  SetFloat("StartPos_X", GetFloat("CharaPosX"));
+  SetFloat("StartPos_Y", GetFloat("CharaPosY"));
+  SetFloat("moveTime", 0.0f);
+  SetInt("MoveDir_X", 1);
+  SetFloat("moveDuration", duration);
+  movePhase = 1;
+}
+
+void UnitChara::UpdateMovePhase(float deltaTime) {
+  float& time = FloatRef("moveTime");
+  time += deltaTime;
+  // A duration of 0 gives NaN or infinity here, which min takes as done.
+  const bool done = std::min(1.0f, time / GetFloat("moveDuration")) >= 1.0f;
+  if (movePhase == 1 && done) {
+    time = 0.0f;
+    movePhase = 2;
+  } else if (movePhase == 2 && done) {
+    movePhase = 0;
+  }
+}
 
 float UnitChara::ReadOperand(std::string_view name) const {
   const SubGame* battle = subGame.get();
+  const Actor* unit = this;
   if (name.substr(0, 2) == "P_") {
-    return ReadNamedValue(battle ? battle->player.get() : nullptr, name.substr(2));
+    unit = battle ? battle->player.get() : nullptr;
+    name.remove_prefix(2);
+  } else if (name.substr(0, 2) == "M_") {
+    unit = battle;
+    name.remove_prefix(2);
   }
-  if (name.substr(0, 2) == "M_") return ReadNamedValue(battle, name.substr(2));
-  return ReadNamedValue(this, name);
+  if (!unit) return -999.0f;
+  const int asInt = unit->GetInt(name);
+  return asInt != -999 ? static_cast<float>(asInt) : unit->GetFloat(name);
 }
 
 void UnitChara::IfGoto(const char* list, MiniScript& script) {
   auto read = [this](std::string_view name) { return ReadOperand(name); };
   if (auto label = ChooseIfGotoLabel(list, read)) script.GotoLabel(label->text, 0);
 }
-
-bool UnitChara::UseSP(float) { return false; }
-void UnitChara::AddSP(float) {}
-void UnitChara::ResetAnimation() {}
-void UnitChara::UpdateBlink(float) {}
-void UnitChara::UpdateMovePhase(float) {}
-void UnitChara::MoveStep(float) {}

@@ -1,6 +1,7 @@
 // What both fighters share: their named values (hit points, magic, stamina,
 // blink, position, animation, move timer, three upgrade levels), the reset
-// to their defaults, and the arithmetic scripts apply to a named float.
+// to their defaults, the SP economy, the after-hit blink, the move phase, the
+// return to the idle row and the arithmetic scripts apply to a named float.
 #pragma once
 
 #include <string_view>
@@ -28,9 +29,14 @@ class UnitChara : public Actor {
   // "Add", "Sub", "Mul", "Div" or "Set" on a named float; never below 0;
   // "Add" stops at the maximum for "NowHP" and "NowMP".
   virtual void AffectF(std::string_view name, std::string_view op, float value);
-  // The SP economy: false when nothing was paid (a cost of 0, or overheated).
+
+  // The SP economy. A payment that empties the gauge still counts and
+  // overheats the fighter; false when nothing was paid (a cost of 0, or
+  // overheated). A gain past the recast share of the maximum ends an
+  // overheat.
   bool UseSP(float cost);
   void AddSP(float amount);
+
   // Back to the idle row once an action row shows its last frame.
   void ResetAnimation();
 
@@ -52,6 +58,11 @@ class UnitChara : public Actor {
   CharaDraw* charaDraw = nullptr;  // made by the derived fighter, owned as a component
 
  protected:
+  // A registered value's cell; the names the fighters step every frame all
+  // exist from construction on.
+  int& IntRef(std::string_view name);
+  float& FloatRef(std::string_view name);
+
   ActorLink<SubGame> subGame;
   int movePhase = 0;  // 0 no move, 1 moving, 2 settling after a move
 };

@@ -25,6 +25,13 @@ void GameHarness::Start(const headless::Options& options) {
   for (const char* list : {"trial/img_list.txt", "trial/sound_list.txt"}) {
     if (!std::filesystem::exists(std::filesystem::path(tree_.root()) / list)) tree_.Write(list, "");
   }
+  // Every battle loads the player's two sheets (7 rows of 4 frames of 64
+  // pixels); blank ones keep their "cannot load" messages out as well.
+  for (const char* sheet : {"trial/img/chara/b0010.png", "trial/img/chara/b0011.png"}) {
+    if (!std::filesystem::exists(std::filesystem::path(tree_.root()) / sheet)) {
+      tree_.WritePng(sheet, 256, 448);
+    }
+  }
   headless::Install(options);
   game_ = std::make_unique<Game>();
   ASSERT_TRUE(game_->Initialize());
