@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 constexpr int kEffectScriptCount = 45;
 constexpr int kEffectScriptLines = 100;

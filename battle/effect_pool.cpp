@@ -58,7 +58,6 @@ int FindFree(const Pool& pool) {
 }  // namespace
 
 void SubGame::LoadEffectData() {
-  effectScriptCount = 0;
   effectScriptCount = LoadScriptList(*effectScripts);
   RegisterEffects();
 }

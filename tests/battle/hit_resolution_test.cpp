@@ -108,10 +108,14 @@ TEST_P(HitOnPlayerTest, FollowsItsCase) {
   EXPECT_FLOAT_EQ(p.GetFloat("NowMP"), c.mpGained);
   EXPECT_EQ(BusyEffects(battle()), c.effect == kNoEffect ? std::vector<int>{} : std::vector<int>{c.effect});
   for (const auto& effect : battle().effectPool) {
-    if (effect->visible) EXPECT_EQ(effect->target(), "player");
+    if (effect->visible) {
+      EXPECT_EQ(effect->target(), "player");
+    }
   }
   EXPECT_EQ(SoundsPlayed(seBefore), c.dodgeSounds);
-  if (c.dodgeSounds) EXPECT_EQ(harness.game().soundCache.count("trial/sound/se/dodge.ogg"), 1u);
+  if (c.dodgeSounds) {
+    EXPECT_EQ(harness.game().soundCache.count("trial/sound/se/dodge.ogg"), 1u);
+  }
   EXPECT_EQ(p.GetInt("GuardStep"), c.guardStepAfter);
 
   // SP and the gauge go through the fighters' own operations; what they are
@@ -299,7 +303,9 @@ TEST_P(HitOnEnemyTest, FollowsThePlayersAttack) {
   EXPECT_EQ(e.GetInt("DmgReceive"), c.dmgReceive);
   EXPECT_EQ(BusyEffects(battle()), c.effects);
   for (const auto& effect : battle().effectPool) {
-    if (effect->visible) EXPECT_EQ(effect->target(), "enemy");
+    if (effect->visible) {
+      EXPECT_EQ(effect->target(), "enemy");
+    }
   }
   if (c.overheated) {
     EXPECT_EQ(e.GetInt("BGOverHeat"), 0);
