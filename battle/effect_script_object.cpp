@@ -86,7 +86,8 @@ const EffectCommand kEffectCommands[] = {
      [](EffectScriptObject& e, const char* a) {
        if (InPlay(e)) e.SetAnimation(a);
      }},
-    {"@@SetExRate", [](EffectScriptObject& e, const char* a) { e.sprite->scale = ReadFloatPrefix(a); }},
+    {"@@SetExRate",
+     [](EffectScriptObject& e, const char* a) { e.sprite->scale = ReadFloatPrefix(a); }},
     {"@@Heling", Heal},
     {"@@Damage", [](EffectScriptObject& e, const char* a) { Hit(e, a, 0); }},
     {"@@BreakDmg", [](EffectScriptObject& e, const char* a) { Hit(e, a, 1); }},

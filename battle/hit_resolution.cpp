@@ -52,6 +52,8 @@ using namespace effect_kind;
 constexpr Reaction kAttackHitR{kAttackHit, false, 1.0f, 0.0f};
 constexpr Reaction kMagicHitR{kMagicHit, false, 1.0f, 0.0f};
 
+// One case a row, as the balance table reads.
+// clang-format off
 const HitCase kHitCases[] = {
     {1, false, kAnyKind, Stance::Open, kAnyStep, kAttackHitR, kAttackHitR, kNone, kNone, kNone, false, false},
     {2, false, 0, Stance::Guard, 2, {kDeflectAttack, false, 0.0f, 0.0f}, {kDeflectAttack, false, 0.0f, 0.0f},
@@ -96,15 +98,22 @@ const HitCase kHitCases[] = {
     {22, true, 2, Stance::Guard, 3, {kGuard, false, 0.0f, 0.0f}, {kGuard, false, 0.75f, 0.0f},
      kNone, {Base::GuardCost, 1.0f, 2.0f}, {Base::Power, 0.05f, 0.05f}, false, false},
 };
+// clang-format on
 
 float BaseValue(Base base, const PlayerHitInput& in) {
   switch (base) {
-    case Base::GuardCost: return in.guardCost;
-    case Base::DodgeCost: return in.dodgeCost;
-    case Base::MaxSp: return in.maxSp;
-    case Base::MaxBg: return in.enemyMaxBg;
-    case Base::Power: return in.power;
-    case Base::Nothing: break;
+    case Base::GuardCost:
+      return in.guardCost;
+    case Base::DodgeCost:
+      return in.dodgeCost;
+    case Base::MaxSp:
+      return in.maxSp;
+    case Base::MaxBg:
+      return in.enemyMaxBg;
+    case Base::Power:
+      return in.power;
+    case Base::Nothing:
+      break;
   }
   return 0.0f;
 }

@@ -5,10 +5,10 @@
 // A hit on the enemy: the player's attack.
 struct EnemyHitInput {
   bool magic = false;
-  bool overheated = false;  // the enemy's "BGOverHeat"
-  int resist = 0;           // the enemy's "ResistState"
-  bool charging = false;    // the enemy's "Charge" above 0
-  int magicStep = 0;        // the player's "MagicStep"
+  bool overheated = false;   // the enemy's "BGOverHeat"
+  int resist = 0;            // the enemy's "ResistState"
+  bool charging = false;     // the enemy's "Charge" above 0
+  int magicStep = 0;         // the player's "MagicStep"
   float attackPower = 0.0f;  // the player's
   float magicPower = 0.0f;   // the player's
   float enemyMaxHp = 0.0f;
@@ -17,8 +17,8 @@ struct EnemyHitInput {
 struct EnemyHit {
   int effects[3] = {-1, -1, -1};  // kinds started at the enemy, in order
   float damage = 0.0f;
-  float gauge = 0.0f;           // the break-gauge gain
-  bool critical = false;        // ends the overheat and empties the gauge
+  float gauge = 0.0f;            // the break-gauge gain
+  bool critical = false;         // ends the overheat and empties the gauge
   bool armsChargeBreak = false;  // "DmgReceive" 2 before anything else
   bool stripsResist = false;
 };
@@ -49,7 +49,7 @@ struct PlayerHit {
   float refund = 0.0f;  // SP given back
   float cost = 0.0f;    // SP paid
   float mpFactor = 0.0f;
-  float gauge = 0.0f;   // the enemy's break-gauge gain
+  float gauge = 0.0f;  // the enemy's break-gauge gain
 };
 
 PlayerHit ResolveHitOnPlayer(const PlayerHitInput& in);

@@ -1,7 +1,5 @@
 // Effect scripts on a running battle: the list loader, one line a frame and
 // its waits, the pools and their restarts, bursts and rushes, the commands.
-#include "battle/effect_script_object.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "battle/effect_script_object.h"
 #include "framework/sprite_component.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -41,7 +40,8 @@ class EffectTest : public BattleTest {
 
 TEST_F(EffectTest, AMissingListedFileShiftsTheLaterScriptsUp) {
   WriteEffects({{"@@print:zero", "@@end"}, {"@@print:one", "@@end"}});
-  harness.tree().Write("trial/script_list.txt", "trial/fx/0.txt\ntrial/fx/gone.txt\ntrial/fx/1.txt\n");
+  harness.tree().Write("trial/script_list.txt",
+                       "trial/fx/0.txt\ntrial/fx/gone.txt\ntrial/fx/1.txt\n");
   StartBattle();
   EXPECT_EQ(battle().effectScriptCount, 2);
   EXPECT_STREQ(battle().effectScripts->scripts[1][0], "@@print:one");
@@ -300,8 +300,8 @@ TEST_F(EffectTest, ARushStopsWhenThePoolIsFull) {
 
 TEST_F(EffectTest, ScriptIndexesOfTheStorySideMustNameALoadedScript) {
   WriteEffects({{"@@waite:stop"}, {"@@waite:stop"}});
-  StartBattle({"@@CallEffect:fx/,2,10,10", "@@EffectRush:3,fx/,-1,10,10,5,x,0", "@@CallEffect:fx/,one,1,1",
-               "@@CallEffect:fx/,1,10,10", "@@waite:menu"});
+  StartBattle({"@@CallEffect:fx/,2,10,10", "@@EffectRush:3,fx/,-1,10,10,5,x,0",
+               "@@CallEffect:fx/,one,1,1", "@@CallEffect:fx/,1,10,10", "@@waite:menu"});
   harness.Step(3);
   EXPECT_EQ(harness.DebugText(),
             "@@CallEffect: エフェクトスクリプト 2 はありません(0..1)\n"
@@ -404,18 +404,19 @@ TEST_P(SetImgTest, SetsTheOwnersRowOnlyFromIdleOrTheSameRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SetImgTest,
-    ::testing::Values(
-        AnimationCase{"CritFromIdle", "Crit,2", 0, 1, 5, 22, ""},
-        AnimationCase{"AnotherActionKeepsItsRow", "Crit,2", 2, 9, 2, 9, ""},
-        AnimationCase{"SameRowMovesOn", "Attack,3", 2, 9, 2, 11, ""},
-        AnimationCase{"UnknownWordUsesRowZero", "Critical,2", 0, 1, 0, 2,
-                      "EffectScriptObject::SetAnimation error\n"},
-        AnimationCase{"PictureBeyondTheTables", "Ult,6", 0, 1, 0, 1,
-                      "@@SetImg: 絵の番号 30 は表にありません\n"},
-        AnimationCase{"PictureBeforeTheTables", "Magic,-5", 0, 1, 0, 1,
-                      "@@SetImg: 絵の番号 -1 は表にありません\n"},
-        AnimationCase{"HugeFrame", "Ult,2147483647", 0, 1, 0, 1,
-                      "@@SetImg: 絵の番号 2147483671 は表にありません\n"}),
-    [](const ::testing::TestParamInfo<AnimationCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(AnimationCase{"CritFromIdle", "Crit,2", 0, 1, 5, 22, ""},
+                      AnimationCase{"AnotherActionKeepsItsRow", "Crit,2", 2, 9, 2, 9, ""},
+                      AnimationCase{"SameRowMovesOn", "Attack,3", 2, 9, 2, 11, ""},
+                      AnimationCase{"UnknownWordUsesRowZero", "Critical,2", 0, 1, 0, 2,
+                                    "EffectScriptObject::SetAnimation error\n"},
+                      AnimationCase{"PictureBeyondTheTables", "Ult,6", 0, 1, 0, 1,
+                                    "@@SetImg: 絵の番号 30 は表にありません\n"},
+                      AnimationCase{"PictureBeforeTheTables", "Magic,-5", 0, 1, 0, 1,
+                                    "@@SetImg: 絵の番号 -1 は表にありません\n"},
+                      AnimationCase{"HugeFrame", "Ult,2147483647", 0, 1, 0, 1,
+                                    "@@SetImg: 絵の番号 2147483671 は表にありません\n"}),
+    [](const ::testing::TestParamInfo<AnimationCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace

@@ -40,7 +40,8 @@ class HitTest : public BattleTest {
     Play();
     Player& p = *battle().player.get();
     Enemy& e = *battle().enemy.get();
-    for (const char* name : {"Dead", "MagicStep", "DmgReceive", "GuardStep", "DodgeStep", "Add_MP"}) {
+    for (const char* name :
+         {"Dead", "MagicStep", "DmgReceive", "GuardStep", "DodgeStep", "Add_MP"}) {
       Put(p, name, 0);
     }
     Put(p, "AttackPow", 10.0f);
@@ -50,7 +51,8 @@ class HitTest : public BattleTest {
     Put(p, "MaxSP", kMaxSp);
     Put(p, "MagicCnt", 0.0f);
     Put(p, "MagicTim", 10.0f);
-    for (const char* name : {"Dead", "BGOverHeat", "Charge", "ResistState", "Stopping", "DmgReceive"}) {
+    for (const char* name :
+         {"Dead", "BGOverHeat", "Charge", "ResistState", "Stopping", "DmgReceive"}) {
       Put(e, name, 0);
     }
     Put(e, "AttackPow", kAttackPow);
@@ -106,7 +108,8 @@ TEST_P(HitOnPlayerTest, FollowsItsCase) {
   EXPECT_FLOAT_EQ(100.0f - p.GetFloat("NowHP"), c.hpLost);
   EXPECT_EQ(p.GetInt("DmgReceive"), c.hpLost > 0.0f ? (c.magic ? 2 : 1) : 0);
   EXPECT_FLOAT_EQ(p.GetFloat("NowMP"), c.mpGained);
-  EXPECT_EQ(BusyEffects(battle()), c.effect == kNoEffect ? std::vector<int>{} : std::vector<int>{c.effect});
+  EXPECT_EQ(BusyEffects(battle()),
+            c.effect == kNoEffect ? std::vector<int>{} : std::vector<int>{c.effect});
   for (const auto& effect : battle().effectPool) {
     if (effect->visible) {
       EXPECT_EQ(effect->target(), "player");
@@ -141,6 +144,7 @@ TEST_P(HitOnPlayerTest, FollowsItsCase) {
 
 // Physical power 20, magic 30, "GuardCst" 10, "DodgeCst" 5, "MaxSP" 100,
 // "MaxBG" 50, "Add_MP" 0 (MP gain 5 x factor). Charging deals 1.25 x more.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, HitOnPlayerTest,
     ::testing::Values(
@@ -193,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0, 0},
         PlayerCase{"UnknownKindCountsAsNormal", kPhysical, 7, 2, 0, false, false, 2, 4, 0, 10, 0, 0, 1.5f, 0, 2}),
     [](const ::testing::TestParamInfo<PlayerCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(HitTest, WorkedExampleOfAChargedBlowOnAGuard) {
   PlayerHitInput in;

@@ -55,7 +55,8 @@ TEST_P(HostileEffectsTest, RunsAFewHundredFramesAndSaysWhatItRefused) {
     for (const char* name : {"MagicStep", "GuardStep", "Stopping", "BGOverHeat", "ResistState"}) {
       Put(*fighter, name, 0);
     }
-    for (const char* name : {"AttackPow", "MagicPow", "GuardCst", "MagicCnt", "MagicTim", "MaxBG", "NowBG"}) {
+    for (const char* name :
+         {"AttackPow", "MagicPow", "GuardCst", "MagicCnt", "MagicTim", "MaxBG", "NowBG"}) {
       Put(*fighter, name, 10.0f);
     }
   }
@@ -73,33 +74,54 @@ TEST_P(HostileEffectsTest, RunsAFewHundredFramesAndSaysWhatItRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileEffectsTest,
     ::testing::Values(
-        HostileCase{"NoEndLine", Lines({"@@AAAAAA", "@@print:x"}), "", {},
+        HostileCase{"NoEndLine",
+                    Lines({"@@AAAAAA", "@@print:x"}),
+                    "",
+                    {},
                     "エフェクトスクリプト 0 が @@end なしで終わりました"},
-        HostileCase{"BinaryBytes", std::string("\0\xff@@\x01:\n\xfe\xfe\r\r\n@@img:\xe3\x81\n", 22), "", {},
+        HostileCase{"BinaryBytes",
+                    std::string("\0\xff@@\x01:\n\xfe\xfe\r\r\n@@img:\xe3\x81\n", 22),
+                    "",
+                    {},
                     "が @@end なしで終わりました"},
-        HostileCase{"LineBeyondTheLoader", Lines({std::string(600, 'x'), "@@end"}), "", {},
+        HostileCase{"LineBeyondTheLoader",
+                    Lines({std::string(600, 'x'), "@@end"}),
+                    "",
+                    {},
                     "error: 文字数が多すぎます(LINE:0)"},
-        HostileCase{"TooManyLines", Lines(std::vector<std::string>(150, "@@AAAAAA")), "", {},
+        HostileCase{"TooManyLines",
+                    Lines(std::vector<std::string>(150, "@@AAAAAA")),
+                    "",
+                    {},
                     "の行数が多すぎます"},
         HostileCase{"HostileNumbers",
                     Lines({"@@SetImg:Ult,2147483647", "@@SetExRate:nan", "@@AddPosition:inf,-1e39",
                            "@@SetInt:ImgNum,2147483647", "@@ReSetAnime", "@@SetFloat:NowHP,Div,0",
                            "@@Damage:99999999999", "@@BreakDmg:1", "@@HomingDmg:-1",
-                           "@@EffectRush:2147483647,Attack,player,1e38,x,1e38", "@@waite:time,1e999",
-                           "@@end"}),
-                    "", {}, "@@SetImg: 絵の番号 2147483671 は表にありません"},
+                           "@@EffectRush:2147483647,Attack,player,1e38,x,1e38",
+                           "@@waite:time,1e999", "@@end"}),
+                    "",
+                    {},
+                    "@@SetImg: 絵の番号 2147483671 は表にありません"},
         HostileCase{"EmptyAndUnknownCommands",
-                    Lines({"@@SetImg:", "@@", ":", "@@img:", "@@img:" + std::string(190, 'y'), "@@sound:", "@@sound:se,",
-                           "@@EffectRush:", "@@EffectRush:5", "@@waite:time", "@@waite:",
-                           "@@Heling:enemy", "@@Heling", "@@end"}),
-                    "", {}, "EffectScriptObject::SetAnimation error"},
-        HostileCase{"ListOfMissingFiles", Lines({"@@end"}),
-                    "trial/fx/a.txt\ntrial/fx/b.txt\n" + NamedTimes(1), {},
+                    Lines({"@@SetImg:", "@@", ":", "@@img:", "@@img:" + std::string(190, 'y'),
+                           "@@sound:", "@@sound:se,", "@@EffectRush:", "@@EffectRush:5",
+                           "@@waite:time", "@@waite:", "@@Heling:enemy", "@@Heling", "@@end"}),
+                    "",
+                    {},
+                    "EffectScriptObject::SetAnimation error"},
+        HostileCase{"ListOfMissingFiles",
+                    Lines({"@@end"}),
+                    "trial/fx/a.txt\ntrial/fx/b.txt\n" + NamedTimes(1),
+                    {},
                     "スクリプト trial/fx/a.txt を読み込みませんでした"},
-        HostileCase{"FlowWithBadNumbers", Lines({"@@waite:time,0.1", "@@end"}), "",
-                    {"@@CallEffect:x/,44,nan,inf", "@@CallEffect:x/,45,1,1", "@@CallEffect",
-                     "@@EffectRush:2147483647,x/,0,1e38,1e38,1e38,x,1e38", "@@EffectRush:3,x/,99999999999"},
-                    "@@CallEffect: エフェクトスクリプト 45 はありません(0..44)"}),
+        HostileCase{
+            "FlowWithBadNumbers",
+            Lines({"@@waite:time,0.1", "@@end"}),
+            "",
+            {"@@CallEffect:x/,44,nan,inf", "@@CallEffect:x/,45,1,1", "@@CallEffect",
+             "@@EffectRush:2147483647,x/,0,1e38,1e38,1e38,x,1e38", "@@EffectRush:3,x/,99999999999"},
+            "@@CallEffect: エフェクトスクリプト 45 はありません(0..44)"}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,9 +4,9 @@
 // bytes, the table holds at most 45 scripts of zero-terminated lines that
 // fit their slots.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
   for (int part = 0;; ++part) {
     const size_t end = std::min(input.find('\0'), input.size());
-    const std::string path = part == 0 ? "trial/script_list.txt" : "e/" + std::to_string(part) + ".txt";
+    const std::string path =
+        part == 0 ? "trial/script_list.txt" : "e/" + std::to_string(part) + ".txt";
     files->Put(path, std::string(input.substr(0, end)));
     if (end == input.size()) break;
     input.remove_prefix(end + 1);
