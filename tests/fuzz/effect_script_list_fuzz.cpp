@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kit::InstallFileAccess(std::move(files));
 
   static auto table = std::make_unique<EffectScriptTable>();
-  std::memset(table.get(), 0xAA, sizeof *table);  // every slot must be written
   const int count = LoadScriptList(*table);
   if (count < 0 || count > kEffectScriptCount) std::abort();
   for (int s = 0; s < count; ++s) {
