@@ -355,19 +355,19 @@ TEST_F(EffectTest, SpriteCommandsPlaceScaleAndPaintTheEffect) {
 }
 
 TEST_F(EffectTest, OwnerCommandsReachTheOwnerAndNothingWithoutOne) {
-  WriteEffects({{"@@SetInt:DodgeStep,3", "@@SetFloat:NowHP,Sub,10", "@@waite:stop"}});
+  WriteEffects({{"@@SetInt:Add_SP,3", "@@SetFloat:NowHP,Sub,10", "@@waite:stop"}});
   StartBattle();
   Play();
   battle().SpawnAdvEffect("fx/,0,10,10");
   harness.Step(3);
   for (UnitChara* fighter : {static_cast<UnitChara*>(battle().player.get()),
                              static_cast<UnitChara*>(battle().enemy.get())}) {
-    EXPECT_EQ(fighter->GetInt("DodgeStep"), 0);
+    EXPECT_EQ(fighter->GetInt("Add_SP"), 0);
     EXPECT_FLOAT_EQ(fighter->GetFloat("NowHP"), 100.0f);
   }
   battle().CreateEffect("enemy", "player", 0);
   harness.Step(3);
-  EXPECT_EQ(battle().enemy->GetInt("DodgeStep"), 3);
+  EXPECT_EQ(battle().enemy->GetInt("Add_SP"), 3);
   EXPECT_FLOAT_EQ(battle().enemy->GetFloat("NowHP"), 90.0f);
   EXPECT_FLOAT_EQ(battle().player->GetFloat("NowHP"), 100.0f);
 }
@@ -394,11 +394,14 @@ TEST_P(SetImgTest, SetsTheOwnersRowOnlyFromIdleOrTheSameRow) {
   Player& player = *battle().player.get();
   player.SetInt("ImgNumY", c.shownRow);
   player.SetInt("ImgNum", c.shownPicture);
-  player.SetFloat("ImgCnt", 0.5f);
+  player.SetFloat("ImgCnt", 0.1f);  // the idle row does not move on within the frame
   battle().CreateEffect("player", "enemy", 0);
   harness.Step();
   EXPECT_EQ(player.GetInt("ImgNumY"), c.row);
   EXPECT_EQ(player.GetInt("ImgNum"), c.picture);
+  if (c.picture != c.shownPicture) {
+    EXPECT_FLOAT_EQ(player.GetFloat("ImgCnt"), 0.0f);
+  }
   EXPECT_EQ(harness.DebugText(), c.message);
 }
 

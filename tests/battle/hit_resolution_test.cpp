@@ -234,7 +234,13 @@ TEST_P(NoHitOnPlayerTest, LeavesThePlayerAlone) {
   GetParam().arrange(battle());
   battle().Damage("player", false, kNormal);
   EXPECT_FLOAT_EQ(player().GetFloat("NowHP"), 100.0f);
-  EXPECT_EQ(BusyEffects(battle()), GetParam().effects);
+  // A charge break is the enemy's own reaction: only what plays at the
+  // player counts here.
+  std::vector<int> atPlayer;
+  for (const auto& effect : battle().effectPool) {
+    if (effect->visible && effect->target() == "player") atPlayer.push_back(effect->scriptIndex);
+  }
+  EXPECT_EQ(atPlayer, GetParam().effects);
 }
 
 INSTANTIATE_TEST_SUITE_P(
