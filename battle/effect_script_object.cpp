@@ -1,10 +1,285 @@
 #include "battle/effect_script_object.h"
 
-#include "battle/sub_game.h"
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
-EffectScriptObject::EffectScriptObject(Game* game, SubGame* battle, int)
-    : Actor(game), subGame(battle) {
+#include "app/game.h"
+#include "battle/sub_game.h"
+#include "framework/number_text.h"
+#include "framework/sprite_component.h"
+#include "platform/kit.h"
+#include "story/split_fields.h"
+
+namespace {
+
+constexpr int kRun = 0;
+constexpr int kTimedWait = 6;
+constexpr int kHalted = 10;
+// Both frame tables of a fighter hold 30 pictures.
+constexpr int64_t kFighterFrames = 30;
+// Path parts are reserved once, so that setting them in a fight reuses room.
+constexpr size_t kPathRoom = 256;
+
+// A non-finite number of seconds would never run out and hold its slot for
+// the whole battle.
+float FiniteSeconds(float seconds, const char* what) {
+  if (std::isfinite(seconds)) return seconds;
+  PrintDebugText("%s: 秒数が有限ではありません、0 とします\n", what);
+  return 0.0f;
+}
+
+// The fighter the owner commands act on; none for an effect without owner.
+template <typename Command>
+void WithOwner(EffectScriptObject& effect, Command command) {
+  if (UnitChara* owner = effect.owner.get()) command(*owner);
+}
+
+bool InPlay(const EffectScriptObject& effect) {
+  const SubGame* battle = effect.battle();
+  return battle && battle->GetInt("GameState") == 1;
+}
+
+void Hit(EffectScriptObject& effect, const char* argument, int kind) {
+  if (SubGame* battle = effect.battle()) {
+    battle->Damage(effect.target().c_str(), ReadIntPrefix(argument) != 0, kind);
+  }
+}
+
+void ResetOwnerAnimation(EffectScriptObject& effect, const char*) {
+  if (!InPlay(effect)) return;
+  WithOwner(effect, [](UnitChara& owner) {
+    // The last frame of a four-frame row.
+    if ((static_cast<int64_t>(owner.GetInt("ImgNum")) + 1) % 4 == 0) owner.ResetAnimation();
+  });
+}
+
+void Heal(EffectScriptObject& effect, const char* argument) {
+  if (std::strcmp(argument, "enemy") == 0) return;
+  SubGame* battle = effect.battle();
+  if (Player* player = battle ? battle->player.get() : nullptr) player->Heal();
+}
+
+struct EffectCommand {
+  const char* word;
+  void (*run)(EffectScriptObject& effect, const char* argument);
+};
+
+// In the order the words are tried.
+const EffectCommand kEffectCommands[] = {
+    {"@@AAAAAA", [](EffectScriptObject&, const char*) {}},
+    {"@@EffectRush",
+     [](EffectScriptObject& e, const char* a) {
+       if (SubGame* battle = e.battle()) battle->EffectRush(a, e.owner.get());
+     }},
+    {"@@SetInt",
+     [](EffectScriptObject& e, const char* a) {
+       WithOwner(e, [a](UnitChara& owner) { owner.SetIntCommand(a); });
+     }},
+    {"@@SetFloat",
+     [](EffectScriptObject& e, const char* a) {
+       WithOwner(e, [a](UnitChara& owner) { owner.SetFloatCommand(a); });
+     }},
+    {"@@AddPosition", [](EffectScriptObject& e, const char* a) { e.AddPosition(a); }},
+    {"@@ReSetAnime", ResetOwnerAnimation},
+    {"@@SetImg",
+     [](EffectScriptObject& e, const char* a) {
+       if (InPlay(e)) e.SetAnimation(a);
+     }},
+    {"@@SetExRate",
+     [](EffectScriptObject& e, const char* a) { e.sprite->scale = ReadFloatPrefix(a); }},
+    {"@@Heling", Heal},
+    {"@@Damage", [](EffectScriptObject& e, const char* a) { Hit(e, a, 0); }},
+    {"@@BreakDmg", [](EffectScriptObject& e, const char* a) { Hit(e, a, 1); }},
+    {"@@HomingDmg", [](EffectScriptObject& e, const char* a) { Hit(e, a, 2); }},
+    {"@@sound", [](EffectScriptObject& e, const char* a) { e.game()->PlaySound(a); }},
+    {"@@waite", [](EffectScriptObject& e, const char* a) { e.ParseWait(a); }},
+    {"@@img",
+     [](EffectScriptObject& e, const char* a) {
+       e.SetString("pathC", a);
+       e.ReloadImage();
+     }},
+    {"@@end", [](EffectScriptObject& e, const char*) { e.Reset(); }},
+    {"@@print", [](EffectScriptObject&, const char* a) { PrintDebugText("%s\n", a); }},
+};
+
+struct AnimationRow {
+  const char* word;
+  int row;
+};
+
+const AnimationRow kAnimationRows[] = {
+    {"Attack", 2}, {"Dodge", 4}, {"Magic", 1}, {"Crit", 5}, {"Ult", 6}};
+
+}  // namespace
+
+EffectScriptObject::EffectScriptObject(Game* game, SubGame* battle, int drawOrder)
+    : Actor(game), sprite(new SpriteComponent(this, drawOrder)), subGame(battle) {
+  AddString("path", "");
+  AddString("pathA", "trial/img/effect/");
+  AddString("pathB", "attack/");
+  AddString("pathC", "000");
+  AddString("pathD", ".png");
+  AddString("caller", "");
+  AddString("target", "");
+  AddInt("Delay", 0);
+  AddFloat("DelayTim", 0.0f);
+  AddFloat("DelayCnt", 0.0f);
+  for (const char* name : {"path", "pathB", "pathC", "caller", "target"}) {
+    stringValues.find(name)->second->reserve(kPathRoom);
+  }
+  path_ = stringValues.find("path")->second.get();
+  target_ = stringValues.find("target")->second.get();
+  delay_ = intValues.find("Delay")->second.get();
+  delayTime_ = GetFloatPtr("DelayTim");
+  delayCount_ = GetFloatPtr("DelayCnt");
   Reset();
 }
 
-void EffectScriptObject::Reset() { visible = 0; }
+void EffectScriptObject::Reset() {
+  ++starts_;
+  owner.Reset();
+  sprite->SetTexture(-1);
+  sprite->scale = 0.5f;
+  sprite->SetOffset({0.0001f, 0.0001f});
+  waitTime = 0.0f;
+  waitCount = 0.0f;
+  runState = kRun;
+  line = 0;
+  scriptIndex = 0;
+  visible = 0;
+}
+
+void EffectScriptObject::Start(int script, std::string_view folder) {
+  Reset();
+  SetString("pathB", folder);
+  scriptIndex = script;
+  visible = 1;
+}
+
+void EffectScriptObject::DelayStart(float seconds) {
+  *delay_ = 1;
+  *delayTime_ = FiniteSeconds(seconds, "EffectRush");
+  *delayCount_ = 0.0f;
+}
+
+void EffectScriptObject::UpdateActor(float deltaTime) {
+  if (!visible || !InPlay(*this)) return;
+  Step(deltaTime);
+}
+
+void ADV_EffectScriptObject::UpdateActor(float deltaTime) {
+  if (visible) Step(deltaTime);
+}
+
+void EffectScriptObject::Step(float deltaTime) {
+  UpdateDelay(deltaTime);
+  if (*delay_ != 0) return;
+  if (runState == kRun) {
+    const unsigned started = starts_;
+    RunLine();
+    // Ended, or restarted as a new effect (a full pool hands out slot 0):
+    // the new effect's first line is still to run.
+    if (starts_ != started) return;
+  } else if (runState == kTimedWait) {
+    waitCount += deltaTime;
+    if (waitCount >= waitTime) {
+      waitCount = 0.0f;
+      runState = kRun;
+    }
+  }
+  if (runState == kRun) ++line;
+}
+
+void EffectScriptObject::UpdateDelay(float deltaTime) {
+  if (*delay_ == 0) return;
+  *delayCount_ += deltaTime;
+  if (*delayCount_ > *delayTime_) {
+    *delay_ = 0;
+    *delayCount_ = 0.0f;
+    *delayTime_ = 0.0f;
+  }
+}
+
+void EffectScriptObject::RunLine() {
+  SubGame* owningBattle = battle();
+  if (!owningBattle) return;
+  EffectScriptTable& table = *owningBattle->effectScripts;
+  if (line >= kEffectScriptLines) {
+    // No "@@end": the effect ends here rather than read past its script.
+    if (!table.overrunReported[scriptIndex]) {
+      table.overrunReported[scriptIndex] = true;
+      PrintDebugText("エフェクトスクリプト %d が @@end なしで終わりました\n", scriptIndex);
+    }
+    Reset();
+    return;
+  }
+  char fields[2][kShortFieldSize];
+  SplitShortFields(table.scripts[scriptIndex][line], fields, ':', 2);
+  for (const EffectCommand& command : kEffectCommands) {
+    if (std::strcmp(fields[0], command.word) == 0) {
+      command.run(*this, fields[1]);
+      return;
+    }
+  }
+}
+
+void EffectScriptObject::ParseWait(const char* argument) {
+  if (std::strcmp(argument, "none") == 0) {
+    runState = kRun;
+    return;
+  }
+  if (runState != kRun) return;
+  char fields[3][kFieldSize];
+  SplitFields(argument, fields, ',', 3);
+  if (std::strcmp(fields[0], "time") != 0) {
+    runState = kHalted;
+    return;
+  }
+  runState = kTimedWait;
+  waitTime = FiniteSeconds(ReadFloatPrefix(fields[1]), "@@waite");
+  waitCount = 0.0f;
+}
+
+void EffectScriptObject::AddPosition(const char* argument) {
+  char fields[2][kShortFieldSize];
+  SplitShortFields(argument, fields, ',', 2);
+  sprite->SetOffset({ReadFloatPrefix(fields[0]), ReadFloatPrefix(fields[1])});
+}
+
+void EffectScriptObject::ReloadImage() {
+  // Built in the "path" cell itself, whose room is kept between images.
+  path_->clear();
+  for (const char* part : {"pathA", "pathB", "pathC", "pathD"}) {
+    *path_ += *stringValues.find(part)->second;
+  }
+  sprite->SetTexture(game()->LoadImage(*path_));
+}
+
+void EffectScriptObject::SetAnimation(const char* argument) {
+  char fields[2][kShortFieldSize];
+  SplitShortFields(argument, fields, ',', 2);
+  int row = 0;
+  bool known = false;
+  for (const AnimationRow& each : kAnimationRows) {
+    if (std::strcmp(fields[0], each.word) == 0) {
+      row = each.row;
+      known = true;
+      break;
+    }
+  }
+  if (!known) PrintDebugText("EffectScriptObject::SetAnimation error\n");
+  UnitChara* fighter = owner.get();
+  if (!fighter) return;
+  const int frame = ReadIntPrefix(fields[1]);
+  const int64_t picture = static_cast<int64_t>(frame) + 4 * row;
+  if (picture < 0 || picture >= kFighterFrames) {
+    PrintDebugText("@@SetImg: 絵の番号 %lld は表にありません\n", static_cast<long long>(picture));
+    return;
+  }
+  const int shownRow = fighter->GetInt("ImgNumY");
+  if (shownRow >= 1 && shownRow != row) return;
+  fighter->SetInt("ImgNumY", row);
+  fighter->SetInt("ImgNum", static_cast<int>(picture));
+  fighter->SetFloat("ImgCnt", 0.0f);
+}

@@ -53,7 +53,13 @@ class SubGame : public Actor {
   void CreateEffect(std::string_view caller, std::string_view target, int kind);
   void SpawnAdvEffect(const char* text);
   void BurstAdvEffects(const char* text);
-  void EffectRush(const char* text, UnitChara& owner);
+  // `owner` is the fighter of the effect whose script asked; null for none.
+  void EffectRush(const char* text, UnitChara* owner);
+  // The lowest free slot of each pool, -1 when all are busy.
+  int FindFreeEffect() const;
+  int FindFreeAdvEffect() const;
+  // A kind's script index and picture folder; false for an unknown id.
+  static bool EffectFolderOf(int id, int& scriptIndex, std::string_view& folder);
   // A landing hit on "player" or "enemy"; kind 0 normal, 1 break, 2 homing.
   void Damage(const char* who, bool isMagic, int kind);
 
@@ -77,6 +83,7 @@ class SubGame : public Actor {
   void HideMarks();
   // The effect-script list and the kinds.
   void LoadEffectData();
+  void RegisterEffects();
   // Moves the story runner to `label`; nothing without a runner.
   void JumpStory(const char* label);
 };

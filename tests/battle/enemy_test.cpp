@@ -298,9 +298,13 @@ TEST_F(EnemyTest, BreakDownMovesTheScriptToTheBreakPointAndStopsItDuringTheOverh
   EXPECT_EQ(e.GetFloat("NowBG"), 0.0f);
   EXPECT_EQ(e.GetInt("BGOverHeat"), 0);
   harness.Step(63);  // the wait's 1 s, counted from the frame the overheat ended
-  EXPECT_EQ(TakeDebugText(), "");
+  // (The break-down's effects may report on their own lines meanwhile.)
+  EXPECT_EQ(TakeDebugText().find("resumed"), std::string::npos);
   harness.Step();
-  EXPECT_EQ(TakeDebugText(), "resumed\n");
+  const std::string printed = TakeDebugText();
+  EXPECT_NE(printed.find("resumed\n"), std::string::npos);
+  EXPECT_EQ(printed.find("wrong"), std::string::npos);
+  EXPECT_EQ(printed.find("skipped"), std::string::npos);
 }
 
 TEST_F(EnemyTest, ABreakPointThatIsNoLineIsSkippedWithAMessage) {

@@ -21,8 +21,9 @@ void GameHarness::WriteScript(const std::string& path, const std::vector<std::st
 }
 
 void GameHarness::Start(const headless::Options& options) {
-  // Empty preload lists keep their "cannot open" messages out of the tests.
-  for (const char* list : {"trial/img_list.txt", "trial/sound_list.txt"}) {
+  // Empty preload and effect lists keep their "cannot open" messages out of
+  // the tests.
+  for (const char* list : {"trial/img_list.txt", "trial/sound_list.txt", "trial/script_list.txt"}) {
     if (!std::filesystem::exists(std::filesystem::path(tree_.root()) / list)) tree_.Write(list, "");
   }
   // Every battle loads the player's two sheets (7 rows of 4 frames of 64

@@ -1,0 +1,127 @@
+// Damaged or hostile effect data in a running battle: every kind started
+// again and again for a few hundred frames, alongside the flow's own effect
+// commands. The game keeps running and says where data was refused.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "tests/battle/battle_fixture.h"
+
+namespace {
+
+using battle_testing::BattleTest;
+using battle_testing::Put;
+
+constexpr const char* kHostile = "trial/fx/hostile.txt";
+
+struct HostileCase {
+  const char* name;
+  std::string script;  // the bytes of the one script every kind runs
+  std::string list;    // empty: the script named 45 times
+  std::vector<std::string> flow;
+  const char* message;  // a part of the debug text
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+std::string NamedTimes(int times) {
+  std::string list;
+  for (int i = 0; i < times; ++i) list += std::string(kHostile) + "\n";
+  return list;
+}
+
+class HostileEffectsTest : public BattleTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileEffectsTest, RunsAFewHundredFramesAndSaysWhatItRefused) {
+  const HostileCase& c = GetParam();
+  harness.tree().Write(kHostile, c.script);
+  harness.tree().Write("trial/script_list.txt", c.list.empty() ? NamedTimes(45) : c.list);
+  std::vector<std::string> flow = {"@@SetGameState:play"};
+  flow.insert(flow.end(), c.flow.begin(), c.flow.end());
+  flow.push_back("@@waite:menu");
+  StartBattle(flow);
+  SubGame& b = battle();
+  // Every hit lands somewhere: the fighters hold the values the hit reads.
+  for (Actor* fighter : {static_cast<Actor*>(b.player.get()), static_cast<Actor*>(b.enemy.get())}) {
+    for (const char* name : {"MagicStep", "GuardStep", "Stopping", "BGOverHeat", "ResistState"}) {
+      Put(*fighter, name, 0);
+    }
+    for (const char* name :
+         {"AttackPow", "MagicPow", "GuardCst", "MagicCnt", "MagicTim", "MaxBG", "NowBG"}) {
+      Put(*fighter, name, 10.0f);
+    }
+  }
+  for (int round = 0; round < 6; ++round) {
+    for (int kind = -1; kind <= 27; ++kind) {
+      b.CreateEffect(kind % 2 ? "player" : "enemy", kind % 3 ? "enemy" : "player", kind);
+    }
+    EXPECT_EQ(harness.StepWhileRunning(50), 50);
+  }
+  ASSERT_EQ(&battle(), &b);
+  EXPECT_EQ(harness.game().running, 1);
+  EXPECT_NE(harness.DebugText().find(c.message), std::string::npos) << harness.DebugText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileEffectsTest,
+    ::testing::Values(
+        HostileCase{"NoEndLine",
+                    Lines({"@@AAAAAA", "@@print:x"}),
+                    "",
+                    {},
+                    "エフェクトスクリプト 0 が @@end なしで終わりました"},
+        HostileCase{"BinaryBytes",
+                    std::string("\0\xff@@\x01:\n\xfe\xfe\r\r\n@@img:\xe3\x81\n", 22),
+                    "",
+                    {},
+                    "ゼロのバイトを含む"},
+        HostileCase{"LineBeyondTheLoader",
+                    Lines({std::string(600, 'x'), "@@end"}),
+                    "",
+                    {},
+                    "error: 文字数が多すぎます(LINE:0)"},
+        HostileCase{"TooManyLines",
+                    Lines(std::vector<std::string>(150, "@@AAAAAA")),
+                    "",
+                    {},
+                    "の行数が多すぎます"},
+        HostileCase{"HostileNumbers",
+                    Lines({"@@SetImg:Ult,2147483647", "@@SetExRate:nan", "@@AddPosition:inf,-1e39",
+                           "@@SetInt:ImgNum,2147483647", "@@ReSetAnime", "@@SetFloat:NowHP,Div,0",
+                           "@@Damage:99999999999", "@@BreakDmg:1", "@@HomingDmg:-1",
+                           "@@EffectRush:2147483647,Attack,player,1e38,x,1e38",
+                           "@@waite:time,1e999", "@@end"}),
+                    "",
+                    {},
+                    "@@SetImg: 絵の番号 2147483671 は表にありません"},
+        HostileCase{"EmptyAndUnknownCommands",
+                    Lines({"@@SetImg:", "@@", ":", "@@img:", "@@img:" + std::string(190, 'y'),
+                           "@@sound:", "@@sound:se,", "@@EffectRush:", "@@EffectRush:5",
+                           "@@waite:time", "@@waite:", "@@Heling:enemy", "@@Heling", "@@end"}),
+                    "",
+                    {},
+                    "EffectScriptObject::SetAnimation error"},
+        HostileCase{"ListOfMissingFiles",
+                    Lines({"@@end"}),
+                    "trial/fx/a.txt\ntrial/fx/b.txt\n" + NamedTimes(1),
+                    {},
+                    "スクリプト trial/fx/a.txt を読み込みませんでした"},
+        HostileCase{
+            "FlowWithBadNumbers",
+            Lines({"@@waite:time,0.1", "@@end"}),
+            "",
+            {"@@CallEffect:x/,44,nan,inf", "@@CallEffect:x/,45,1,1", "@@CallEffect",
+             "@@EffectRush:2147483647,x/,0,1e38,1e38,1e38,x,1e38", "@@EffectRush:3,x/,99999999999"},
+            "@@CallEffect: エフェクトスクリプト 45 はありません(0..44)"}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

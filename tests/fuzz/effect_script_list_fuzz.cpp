@@ -1,0 +1,49 @@
+// Arbitrary bytes as the effect-script list and the scripts it names, read
+// in memory. The input's parts are separated by zero bytes: the first is
+// "trial/script_list.txt", the n-th after it is "e/<n>.txt". Whatever the
+// bytes, the table holds at most 45 scripts of zero-terminated lines that
+// fit their slots.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "battle/effect_kind.h"
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "tests/fuzz/memory_files.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  auto files = std::make_unique<fuzzing::MemoryFiles>();
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  for (int part = 0;; ++part) {
+    const size_t end = std::min(input.find('\0'), input.size());
+    const std::string path =
+        part == 0 ? "trial/script_list.txt" : "e/" + std::to_string(part) + ".txt";
+    files->Put(path, std::string(input.substr(0, end)));
+    if (end == input.size()) break;
+    input.remove_prefix(end + 1);
+  }
+  // A fresh kit each time: handles are never reused, so a long run would
+  // otherwise use them all up.
+  headless::Options options;
+  options.recordFrames = false;
+  headless::Install(options);
+  kit::InstallFileAccess(std::move(files));
+
+  static auto table = std::make_unique<EffectScriptTable>();
+  const int count = LoadScriptList(*table);
+  if (count < 0 || count > kEffectScriptCount) std::abort();
+  for (int s = 0; s < count; ++s) {
+    for (const auto& line : table->scripts[s]) {
+      if (strnlen(line, kEffectLineSize) >= kEffectLineSize) std::abort();
+    }
+  }
+  kit::InstallFileAccess(nullptr);
+  return 0;
+}
