@@ -11,6 +11,18 @@
 
 namespace battle_test {
 
+// The pictures every battle loads (the panel's floor and icons, the mark
+// sheets), so that missing-file messages stay out of a test's debug text.
+inline void WriteBattlePictures(const testing_support::TempTree& tree) {
+  tree.WritePng("trial/img/bg/ground.png", 96, 32);
+  for (const char* icon : {"0000", "0001", "0010"}) {
+    tree.WritePng(std::string("trial/img/item/") + icon + ".png", 48, 48);
+  }
+  for (const char* mark : {"attack", "guard", "resist_1", "charge"}) {
+    tree.WritePng(std::string("trial/img/effect/") + mark + ".png", 640, 640);
+  }
+}
+
 class BattleHarness : public testing_support::GameHarness {
  public:
   // After this the battle has run its first flow line.
@@ -18,6 +30,7 @@ class BattleHarness : public testing_support::GameHarness {
     std::vector<std::string> lines = {"@@CreateGame:sub"};
     lines.insert(lines.end(), flow.begin(), flow.end());
     WriteScript("trial/script/firstreade.txt", lines);
+    WriteBattlePictures(tree());
     Start();
     Step();
   }

@@ -50,6 +50,8 @@ TEST_F(CurtainTest, OpeningEasesInAndOutOverOneSecond) {
     EXPECT_FLOAT_EQ(Alpha(), step.alpha) << step.frames;
   }
   EXPECT_FALSE(curtain().fading());
+  // The status panel reads the same cell.
+  EXPECT_EQ(harness.battle()->cockpit->GetFloat("alpha"), 255.0f);
 }
 
 TEST_F(CurtainTest, NewFadeStartsFromTheAlphaReached) {

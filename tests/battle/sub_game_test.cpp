@@ -12,6 +12,7 @@
 #include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "story/script_object.h"
+#include "tests/battle/battle_harness.h"
 #include "tests/support/game_harness.h"
 
 namespace {
@@ -31,6 +32,7 @@ class SubGameTest : public ::testing::Test {
     std::vector<std::string> lines = {"@@CreateGame:sub"};
     lines.insert(lines.end(), flow.begin(), flow.end());
     harness.WriteScript(kFirst, lines);
+    battle_test::WriteBattlePictures(harness.tree());
     headless::Options options;
     options.input = input;
     harness.Start(options);
