@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "framework/draw_orders.h"
 #include "platform/kit.h"
 #include "tests/battle/battle_harness.h"
 #include "tests/battle/headless_draws.h"
@@ -270,7 +271,7 @@ TEST_F(CockpitTest, MarksStartHiddenSmallAndInPlace) {
     EXPECT_EQ(effect->x, mark.x) << mark.name;
     EXPECT_EQ(effect->y, mark.y) << mark.name;
     EXPECT_FLOAT_EQ(effect->sprite()->scale, 0.1f) << mark.name;
-    EXPECT_EQ(effect->sprite()->drawOrder(), 54) << mark.name;
+    EXPECT_EQ(effect->sprite()->drawOrder(), draw_order::kBattleEffects) << mark.name;
   }
 }
 
