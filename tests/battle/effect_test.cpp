@@ -130,7 +130,9 @@ TEST_P(BadSheetTest, StepsOnlyThroughTheFramesItHas) {
     harness.Step();
     const int cell = battle_test::ShownCell(harness.LastFrame(), columns > 0 ? columns : 1);
     if (sheet.frames == 0) {
-      EXPECT_EQ(cell, -1) << "frame " << i;
+      // Not the whole sheet either: nothing at all.
+      EXPECT_TRUE(battle_test::OfKind(harness.LastFrame(), headless::DrawKind::Image).empty())
+          << "frame " << i;
     } else {
       EXPECT_LT(cell, sheet.frames) << "frame " << i;
     }
