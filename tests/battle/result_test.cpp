@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "framework/text_sprite_component.h"
 #include "platform/headless/headless.h"
 #include "story/script_object.h"
@@ -127,7 +128,9 @@ class ResultTest : public BattleScreenTest {
   std::vector<std::string> Texts() {
     std::vector<std::string> texts;
     for (const headless::DrawRecord& draw : harness.LastFrame().draws) {
-      if (draw.kind == headless::DrawKind::Text && draw.text.find_first_not_of(' ') != std::string::npos) {
+      // The screen's own texts, in the main font (the status panel's are smaller).
+      if (draw.kind == headless::DrawKind::Text && draw.handle == font28 &&
+          draw.text.find_first_not_of(' ') != std::string::npos) {
         texts.push_back(draw.text);
       }
     }

@@ -71,7 +71,9 @@ TEST_F(LoadGameTest, OpensWithTheStoryWaitingAndTheBlocksLaidOut) {
   EXPECT_EQ(screen()->GetInt("nowSelect"), 0);
   std::vector<float> tops;
   for (const headless::DrawRecord& draw : harness.LastFrame().draws) {
-    if (draw.kind == headless::DrawKind::Rect && draw.colour == PackColor(30, 30, 30)) {
+    // The slot blocks, 333 wide (the status panel behind draws in this grey too).
+    if (draw.kind == headless::DrawKind::Rect && draw.colour == PackColor(30, 30, 30) &&
+        draw.x2 - draw.x == 333.0f) {
       EXPECT_FLOAT_EQ(draw.x, 473.5f);
       EXPECT_FLOAT_EQ(draw.x2, 473.5f + 333.0f);
       tops.push_back(draw.y);

@@ -9,6 +9,26 @@
 
 namespace testing_support {
 
+namespace {
+
+struct BlankPicture {
+  const char* path;
+  int width;
+  int height;
+};
+
+// The player's two sheets (7 rows of 4 frames of 64 pixels), the panel's
+// floor and icons, and the mark sheets (frames of 640 pixels).
+constexpr BlankPicture kBattlePictures[] = {
+    {"trial/img/chara/b0010.png", 256, 448},  {"trial/img/chara/b0011.png", 256, 448},
+    {"trial/img/bg/ground.png", 96, 32},      {"trial/img/item/0000.png", 48, 48},
+    {"trial/img/item/0001.png", 48, 48},      {"trial/img/item/0010.png", 48, 48},
+    {"trial/img/effect/attack.png", 640, 640}, {"trial/img/effect/guard.png", 640, 640},
+    {"trial/img/effect/resist_1.png", 640, 640}, {"trial/img/effect/charge.png", 640, 640},
+};
+
+}  // namespace
+
 GameHarness::~GameHarness() {
   if (game_) game_->DeleteAllActors();
 }
@@ -26,11 +46,11 @@ void GameHarness::Start(const headless::Options& options) {
   for (const char* list : {"trial/img_list.txt", "trial/sound_list.txt", "trial/script_list.txt"}) {
     if (!std::filesystem::exists(std::filesystem::path(tree_.root()) / list)) tree_.Write(list, "");
   }
-  // Every battle loads the player's two sheets (7 rows of 4 frames of 64
-  // pixels); blank ones keep their "cannot load" messages out as well.
-  for (const char* sheet : {"trial/img/chara/b0010.png", "trial/img/chara/b0011.png"}) {
-    if (!std::filesystem::exists(std::filesystem::path(tree_.root()) / sheet)) {
-      tree_.WritePng(sheet, 256, 448);
+  // The pictures every battle loads, blank, so that their "cannot load"
+  // messages stay out as well; a test that wrote its own keeps it.
+  for (const BlankPicture& picture : kBattlePictures) {
+    if (!std::filesystem::exists(std::filesystem::path(tree_.root()) / picture.path)) {
+      tree_.WritePng(picture.path, picture.width, picture.height);
     }
   }
   headless::Install(options);
