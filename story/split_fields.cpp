@@ -1,6 +1,5 @@
 #include "story/split_fields.h"
 
-#include <string>
 #include <string_view>
 
 #include "framework/fixed_text.h"
@@ -10,9 +9,13 @@ namespace {
 template <size_t SlotSize>
 int Split(const char* text, char (*out)[SlotSize], char separator, int maxFields,
           size_t textLimit, size_t fieldLimit) {
-  // Copied first: the text may be one of the output slots.
+  // Copied first (the text may be one of the output slots), on the stack:
+  // scripts split lines every frame of a fight.
+  char copy[kFieldSize];
   std::string_view all(text);
-  const std::string work(all.substr(0, Utf8PrefixLength(all, textLimit)));
+  const size_t length = Utf8PrefixLength(all, textLimit);
+  all.copy(copy, length);
+  const std::string_view work(copy, length);
   for (int j = 0; j < maxFields; ++j) out[j][0] = '\0';
 
   int count = 0;
@@ -20,7 +23,7 @@ int Split(const char* text, char (*out)[SlotSize], char separator, int maxFields
   while (count < maxFields && pos < work.size()) {
     size_t start = pos++;  // the first character is taken whatever it is
     while (pos < work.size() && work[pos] != separator) ++pos;
-    std::string_view field = std::string_view(work).substr(start, pos - start);
+    std::string_view field = work.substr(start, pos - start);
     if (pos < work.size()) ++pos;  // the separator that ended the field
     CopyFixedText(out[count], fieldLimit + 1, field);
     ++count;
