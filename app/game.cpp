@@ -205,17 +205,19 @@ void Game::RemoveSprite(SpriteComponent* sprite) {
   sprites_.erase(std::remove(sprites_.begin(), sprites_.end(), sprite), sprites_.end());
 }
 
-int Game::LoadCached(std::map<std::string, int>& cache, const std::string& path,
+int Game::LoadCached(std::map<std::string, int, std::less<>>& cache, std::string_view path,
                      int (*load)(const char* path), void (*report)(const char* path)) {
+  // A hit, the common case in a fight, builds no string.
   auto cached = cache.find(path);
   if (cached != cache.end()) return cached->second;
-  int handle = load(path.c_str());
-  if (handle == -1) report(path.c_str());
-  cache[path] = handle;
+  const std::string file(path);
+  int handle = load(file.c_str());
+  if (handle == -1) report(file.c_str());
+  cache.emplace(file, handle);
   return handle;
 }
 
-int Game::LoadImage(const std::string& path) {
+int Game::LoadImage(std::string_view path) {
   return LoadCached(
       imageCache, path, [](const char* file) { return LoadImageFile(file, 0); },
       [](const char* file) { PrintDebugText("%sが読み込めませんでした\n", file); });

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/actor_link.h"
@@ -48,10 +49,10 @@ class Game {
 
   // Image handle by path, loaded once per run; a failed path reports once and
   // then gives -1 silently.
-  int LoadImage(const std::string& path);
+  int LoadImage(std::string_view path);
 
   // Sound handle by path, loaded once per run like images.
-  int LoadSound(const std::string& path);
+  int LoadSound(std::string_view path);
   // Plays "bgm,<name>,<seconds>", "bgm,stop,<seconds>", "se,<name>" or
   // "voice,<name>".
   void PlaySound(const char* command);
@@ -101,7 +102,7 @@ class Game {
   int64_t lastCount = 0;
   uint8_t subGameRunning = 0;
 
-  std::map<std::string, int> soundCache;
+  std::map<std::string, int, std::less<>> soundCache;
   int currentBgm = 0;
   int voice = 0;
   int seRing[9] = {};
@@ -111,7 +112,7 @@ class Game {
   uint8_t bgmFading = 0;
   float fadeElapsed = 0.0f;
   float fadeDuration = 0.0f;
-  std::map<std::string, int> imageCache;
+  std::map<std::string, int, std::less<>> imageCache;
 
   ActorLink<DrawMemoryUsage> memoryOverlay;
   ActorLink<ScriptObject> story;
@@ -119,7 +120,7 @@ class Game {
  private:
   // The handle cached for `path`, or what `load` gives for it, cached either
   // way; a failed load (-1) is reported once through `report`.
-  static int LoadCached(std::map<std::string, int>& cache, const std::string& path,
+  static int LoadCached(std::map<std::string, int, std::less<>>& cache, std::string_view path,
                         int (*load)(const char* path), void (*report)(const char* path));
   void ReadDevices();
   void StartBgm(int sound, float fadeSeconds);

@@ -2,6 +2,7 @@
 // ring of nine slots, and voices.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "app/game.h"
@@ -10,7 +11,7 @@
 #include "platform/kit.h"
 #include "story/split_fields.h"
 
-int Game::LoadSound(const std::string& path) {
+int Game::LoadSound(std::string_view path) {
   return LoadCached(
       soundCache, path, [](const char* file) { return LoadSoundFile(file, 3, -1); },
       [](const char* file) { PrintDebugText("LoadSound:error:notReadFile %s\n", file); });
@@ -44,23 +45,29 @@ void Game::PlaySound(const char* command) {
   char fields[3][kShortFieldSize];
   int count = SplitShortFields(command, fields, ',', 3);
   const char* kind = fields[0];
-  const std::string name = fields[1];
+  const char* name = fields[1];
+  // The path on the stack: effects play every few frames of a fight.
+  char path[kShortFieldSize + 32];
+  auto soundPath = [&path, name](const char* folder) {
+    std::snprintf(path, sizeof path, "trial/sound/%s/%s.ogg", folder, name);
+    return path;
+  };
 
   if (std::strcmp(kind, "bgm") == 0) {
     int sound = 0;
-    if (name != "stop") {
-      sound = LoadSound("trial/sound/bgm/" + name + ".ogg");
+    if (std::strcmp(name, "stop") != 0) {
+      sound = LoadSound(soundPath("bgm"));
       if (sound == currentBgm) return;  // the same music keeps playing
     }
     // A missing or non-numeric fade time reads 0: the change is immediate.
     StartBgm(sound, count >= 3 ? ReadFloatPrefix(fields[2]) : 0.0f);
   } else if (std::strcmp(kind, "se") == 0) {
     seIndex = (seIndex + 1) % 9;
-    seRing[seIndex] = LoadSound("trial/sound/se/" + name + ".ogg");
+    seRing[seIndex] = LoadSound(soundPath("se"));
     ApplySeVolumeToSlot(seIndex);
     StartSound(seRing[seIndex], kPlayBackground, 1);
   } else if (std::strcmp(kind, "voice") == 0) {
-    voice = LoadSound("trial/sound/voice/" + name + ".ogg");
+    voice = LoadSound(soundPath("voice"));
     StartSound(voice, kPlayBackground, 1);
   }
 }
