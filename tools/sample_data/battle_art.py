@@ -292,12 +292,12 @@ def _barrier(kind):
 
 MARKS = {
     # name: (colour, glyph, frames, columns, rows)
-    "attack": ((255, 150, 80), _sword, 16, 4, 4),
-    "guard": ((110, 180, 255), _shield_glyph, 25, 5, 5),
-    "resist_1": ((190, 20, 10), _barrier(1), 25, 5, 5),
-    "resist_2": ((100, 70, 200), _barrier(2), 25, 5, 5),
-    "resist_3": ((194, 144, 10), _barrier(3), 25, 5, 5),
-    "charge": ((248, 150, 40), _flame, 16, 4, 4),
+    "attack": ((255, 150, 80), _sword, 15, 5, 3),
+    "guard": ((110, 180, 255), _shield_glyph, 24, 6, 4),
+    "resist_1": ((190, 20, 10), _barrier(1), 24, 6, 4),
+    "resist_2": ((100, 70, 200), _barrier(2), 24, 6, 4),
+    "resist_3": ((194, 144, 10), _barrier(3), 24, 6, 4),
+    "charge": ((248, 150, 40), _flame, 15, 5, 3),
 }
 
 
