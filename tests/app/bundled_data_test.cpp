@@ -166,6 +166,14 @@ TEST(BundledData, PreloadListsNameFilesThatExist) {
   }
 }
 
+// The sounds the battle and its screens play by name.
+TEST(BundledData, SoundsTheBattleScreensPlayExist) {
+  for (const char* sound : {"se,CursorMove", "se,Cancel", "se,cancel", "se,Decision", "se,finish", "se,step",
+                            "se,guardStand", "se,Stopping", "se,dodge", "se,criticalHit"}) {
+    EXPECT_TRUE(SoundExists(sound)) << sound;
+  }
+}
+
 TEST(BundledData, EffectListLoadsEveryKindsScriptWithinTheTable) {
   std::vector<std::string> scripts = EffectScripts();
   ASSERT_GE(scripts.size(), 27u);

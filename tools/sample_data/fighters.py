@@ -255,7 +255,7 @@ class _Figure:
                        self.poly([(lx - 2.2, ly + 3.0), (lx + 2.2, ly + 3.0), (lx + 2.2, ly + 3.8), (lx - 2.2, ly + 3.8)])],
                       (60, 36, 28))
         elif kind in ("bokken", "rapier", "greatsword", "spear", "gohei", "orb_staff"):
-            length = {"bokken": 16, "rapier": 17, "greatsword": 20, "spear": 24, "gohei": 15, "orb_staff": 19}[kind]
+            length = {"bokken": 16, "rapier": 17, "greatsword": 17, "spear": 20, "gohei": 15, "orb_staff": 19}[kind]
             width = {"bokken": 2.2, "rapier": 1.0, "greatsword": 3.6, "spear": 1.2, "gohei": 1.3, "orb_staff": 1.5}[kind]
             back = along(-4 if kind in ("spear", "orb_staff") else -1.5)
             tip = along(length)
