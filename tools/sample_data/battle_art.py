@@ -206,7 +206,8 @@ def lantern_light(t):
     return c
 
 
-def _frames(painter, count, *args):
+def effect_frames(folder, stem):
+    count, painter, *args = EFFECTS[folder][stem]
     # A looping picture (the orb) spreads its frames over a whole turn; the
     # others run from their first state to their last.
     span = count if painter is orb else max(1, count - 1)
@@ -215,32 +216,33 @@ def _frames(painter, count, *args):
 
 RED, BLUE, PURPLE, GOLD, GREEN = (255, 90, 60), (120, 190, 255), (190, 120, 255), (255, 210, 90), (120, 240, 150)
 
-# folder -> {stem: frames}; each frame is saved as <stem><n>.png
+# folder -> {stem: (frame count, painter, its arguments)}; frame n of a stem
+# is saved as <stem><n>.png
 EFFECTS = {
-    "attack/": {"slash": lambda: _frames(slash, 4, (255, 200, 150)), "hit": lambda: _frames(burst, 4, (255, 170, 90))},
-    "magic/": {"orb": lambda: _frames(orb, 2, PURPLE), "burst": lambda: _frames(burst, 4, PURPLE, 12),
-               "circle": lambda: _frames(circle, 4, PURPLE), "mist": lambda: _frames(mist, 4, (255, 236, 200))},
-    "healing/": {"heal": lambda: _frames(aura, 4, GREEN)},
-    "breakdown/": {"break": lambda: _frames(burst, 4, (255, 120, 40), 16, 11)},
-    "deflect_1/": {"spark": lambda: _frames(ring, 3, (255, 190, 120))},
-    "deflect_2/": {"ripple": lambda: _frames(ring, 3, PURPLE)},
-    "deflect_3/": {"ring": lambda: _frames(ring, 3, GOLD)},
-    "guardStand/": {"stand": lambda: _frames(shield, 3, BLUE)},
-    "guard/": {"block": lambda: _frames(shield, 3, (170, 220, 255))},
-    "magicPowUp/": {"aura": lambda: _frames(aura, 3, PURPLE)},
-    "resistOn/": {"aura": lambda: _frames(aura, 3, RED)},
-    "castoff/": {"shard": lambda: _frames(shards, 3, (230, 240, 255))},
-    "powerup/": {"aura": lambda: _frames(aura, 4, GOLD)},
-    "Charge/": {"charge": lambda: _frames(converge, 3, (255, 150, 60))},
-    "Critical/": {"slash": lambda: _frames(slash, 4, (255, 236, 120), True, True),
-                  "flash": lambda: _frames(burst, 3, (255, 250, 200), 16, 13)},
-    "break_A/": {"warn": lambda: _frames(warn, 2, RED), "slash": lambda: _frames(slash, 3, RED, True)},
-    "homing_A/": {"warn": lambda: _frames(warn, 2, (80, 220, 120)), "slash": lambda: _frames(slash, 3, (80, 220, 120))},
-    "break_M/": {"warn": lambda: _frames(warn, 2, (200, 60, 200)), "orb": lambda: _frames(orb, 2, (220, 60, 120)),
-                 "burst": lambda: _frames(burst, 3, (220, 60, 120), 10, 17)},
-    "homing_M/": {"warn": lambda: _frames(warn, 2, (60, 180, 220)), "orb": lambda: _frames(orb, 2, (60, 220, 200)),
-                  "burst": lambda: _frames(burst, 3, (60, 220, 200), 10, 19)},
-    "lantern/": {"light": lambda: _frames(lantern_light, 4)},
+    "attack/": {"slash": (4, slash, (255, 200, 150)), "hit": (4, burst, (255, 170, 90))},
+    "magic/": {"orb": (2, orb, PURPLE), "burst": (4, burst, PURPLE, 12),
+               "circle": (4, circle, PURPLE), "mist": (4, mist, (255, 236, 200))},
+    "healing/": {"heal": (4, aura, GREEN)},
+    "breakdown/": {"break": (4, burst, (255, 120, 40), 16, 11)},
+    "deflect_1/": {"spark": (3, ring, (255, 190, 120))},
+    "deflect_2/": {"ripple": (3, ring, PURPLE)},
+    "deflect_3/": {"ring": (3, ring, GOLD)},
+    "guardStand/": {"stand": (3, shield, BLUE)},
+    "guard/": {"block": (3, shield, (170, 220, 255))},
+    "magicPowUp/": {"aura": (3, aura, PURPLE)},
+    "resistOn/": {"aura": (3, aura, RED)},
+    "castoff/": {"shard": (3, shards, (230, 240, 255))},
+    "powerup/": {"aura": (4, aura, GOLD)},
+    "Charge/": {"charge": (3, converge, (255, 150, 60))},
+    "Critical/": {"slash": (4, slash, (255, 236, 120), True, True),
+                  "flash": (3, burst, (255, 250, 200), 16, 13)},
+    "break_A/": {"warn": (2, warn, RED), "slash": (3, slash, RED, True)},
+    "homing_A/": {"warn": (2, warn, (80, 220, 120)), "slash": (3, slash, (80, 220, 120))},
+    "break_M/": {"warn": (2, warn, (200, 60, 200)), "orb": (2, orb, (220, 60, 120)),
+                 "burst": (3, burst, (220, 60, 120), 10, 17)},
+    "homing_M/": {"warn": (2, warn, (60, 180, 220)), "orb": (2, orb, (60, 220, 200)),
+                  "burst": (3, burst, (60, 220, 200), 10, 19)},
+    "lantern/": {"light": (4, lantern_light)},
 }
 
 

@@ -22,8 +22,14 @@ def _portrait(who, smiling, path):
     fighters.portrait(who, smiling).save(path)
 
 
+@functools.lru_cache(maxsize=None)
+def _effect_frames(folder, stem):
+    # One worker often writes several frames of a stem: paint them once.
+    return battle_art.effect_frames(folder, stem)
+
+
 def _effect_frame(folder, stem, n, path):
-    indexed.save_picture(path, battle_art.EFFECTS[folder][stem]()[n])
+    indexed.save_picture(path, _effect_frames(folder, stem)[n])
 
 
 def _mark(name, path):
@@ -43,23 +49,6 @@ def _story_bg(n, path):
     battle_art.story_background(n).save(path, 3)
 
 
-# Frame counts of the effect stems; kept beside the painters' table so that
-# listing the jobs does not paint anything.
-EFFECT_FRAMES = {
-    ("attack/", "slash"): 4, ("attack/", "hit"): 4,
-    ("magic/", "orb"): 2, ("magic/", "burst"): 4, ("magic/", "circle"): 4, ("magic/", "mist"): 4,
-    ("healing/", "heal"): 4, ("breakdown/", "break"): 4,
-    ("deflect_1/", "spark"): 3, ("deflect_2/", "ripple"): 3, ("deflect_3/", "ring"): 3,
-    ("guardStand/", "stand"): 3, ("guard/", "block"): 3, ("magicPowUp/", "aura"): 3, ("resistOn/", "aura"): 3,
-    ("castoff/", "shard"): 3, ("powerup/", "aura"): 4, ("Charge/", "charge"): 3,
-    ("Critical/", "slash"): 4, ("Critical/", "flash"): 3,
-    ("break_A/", "warn"): 2, ("break_A/", "slash"): 3, ("homing_A/", "warn"): 2, ("homing_A/", "slash"): 3,
-    ("break_M/", "warn"): 2, ("break_M/", "orb"): 2, ("break_M/", "burst"): 3,
-    ("homing_M/", "warn"): 2, ("homing_M/", "orb"): 2, ("homing_M/", "burst"): 3,
-    ("lantern/", "light"): 4,
-}
-
-
 def jobs():
     out = {}
     for stem, who in fighters.SHEETS:
@@ -71,9 +60,10 @@ def jobs():
     for number, who in fighters.PORTRAITS.items():
         out[f"trial/img/chara/{number}.png"] = functools.partial(_portrait, who, False)
     out["trial/img/chara/0041.png"] = functools.partial(_portrait, "natsume", True)
-    for (folder, stem), count in EFFECT_FRAMES.items():
-        for n in range(count):
-            out[f"trial/img/effect/{folder}{stem}{n}.png"] = functools.partial(_effect_frame, folder, stem, n)
+    for folder, stems in battle_art.EFFECTS.items():
+        for stem, (count, *_) in stems.items():
+            for n in range(count):
+                out[f"trial/img/effect/{folder}{stem}{n}.png"] = functools.partial(_effect_frame, folder, stem, n)
     for name in battle_art.MARKS:
         out[f"trial/img/effect/{name}.png"] = functools.partial(_mark, name)
     out["trial/img/item/0000.png"] = functools.partial(_icon, "item")
