@@ -133,6 +133,14 @@ class _Figure:
     def fill(self, polys, paint, alpha=1.0):
         self.c.fill(polys, paint, alpha * self.pose.alpha)
 
+    def tone(self, rgb, y0, y1):
+        """Large pictures get light from above: rgb lighter at y0, darker at y1."""
+        if self.u <= 1:
+            return rgb
+        light, dark = mix(rgb, (255, 255, 255), 0.14), mix(rgb, (0, 0, 0), 0.24)
+        top, bottom = self.p(0, y0, False)[1], self.p(0, y1, False)[1]
+        return lambda x, y: mix(light, dark, min(1.0, max(0.0, (y - top) / (bottom - top))))
+
     def ell(self, x, y, rx, ry, lean=True):
         cx, cy = self.p(x, y, lean)
         return shapes.ellipse(cx, cy, rx * self.u, ry * self.u)
@@ -159,7 +167,7 @@ class _Figure:
             outline = [(27, 29), (37, 29), (38, 40), (41, 52), (23, 52), (26, 40)]
         else:
             outline = [(27, 29), (37, 29), (37, 38), (43, 50), (21, 50), (27, 38)]
-        self.fill([self.poly(outline)], lk.outfit)
+        self.fill([self.poly(outline)], self.tone(lk.outfit, 29, 58))
         self.fill([self.poly([(32, 30), (37, 29), (43 if lk.dress == "dress" else 40, 50), (33, 50)])], shade, 0.35)
         if lk.dress == "hakama":
             self.fill([self.poly([(26, 40), (38, 40), (42, 56), (22, 56)])], lk.trim)
@@ -182,7 +190,8 @@ class _Figure:
 
     def hair_back(self):
         if self.look.hairdo in ("long", "hime"):
-            self.fill([self.poly([(22, 16), (41, 16), (43, 40), (25, 42)])], mix(self.look.hair, (0, 0, 0), 0.3))
+            self.fill([self.poly([(22, 16), (41, 16), (43, 40), (25, 42)])],
+                      self.tone(mix(self.look.hair, (0, 0, 0), 0.3), 16, 42))
 
     def head(self):
         lk = self.look
@@ -194,7 +203,13 @@ class _Figure:
             self.fill(self.line([(41, 12), (46, 18), (45, 28)], 4.0), lk.hair)
         if style == "bun":
             self.fill([self.ell(36, 8.5, 5, 4.5)], lk.hair)
-        self.fill([self.ell(31.5, 19, 10.5, 10.5)], lk.hair)
+        self.fill([self.ell(31.5, 19, 10.5, 10.5)], self.tone(lk.hair, 8, 30))
+        if self.u > 1:
+            # A shine across the crown of the head.
+            cx, cy = self.p(31.5, 19)
+            arc = shapes.ellipse(cx, cy, 9.2 * self.u, 9.2 * self.u, 24, 3.5, 5.0)
+            arc_in = shapes.ellipse(cx, cy + 0.8 * self.u, 8.2 * self.u, 8.0 * self.u, 24, 5.0, 3.5)
+            self.fill([arc + arc_in], (255, 255, 255), 0.35)
         self.fill([self.ell(30, 21, 8, 8)], SKIN)
         self.fill([self.poly([(21, 18), (24, 12), (31, 9.5), (38, 11), (41, 18), (37, 15), (33, 17.5),
                               (29, 14.5), (25, 18)])], lk.hair)
