@@ -1,6 +1,6 @@
-// The bundled story played through on the headless backend by a player who
-// answers every wait at once: the quiet branch to the wide hill, the ending,
-// and back to the title.
+// The bundled prologue played through on the headless backend by a player
+// who answers every wait at once: the title, then the quiet branch to the
+// wide hill, up to the hand-over to the first fight.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,16 +73,21 @@ class BundledStoryTest : public ::testing::Test {
   bool movedDown_ = false;
 };
 
-TEST_F(BundledStoryTest, WideHillIsFittedTheTitleHasItsOwnThemeAndNoDebugTextShows) {
+TEST_F(BundledStoryTest, TheTitlePlaysItsThemeAndTheWideHillIsFittedWithNoDebugText) {
+  harness.Step(120);
+  EXPECT_EQ(Background().sprite()->texture(),
+            harness.game().LoadImage("trial/img/bg/lantern_street.png"));
+  EXPECT_FLOAT_EQ(Background().sprite()->scale, 1.0f);
+  EXPECT_EQ(harness.game().currentBgm,
+            harness.game().soundCache.at("trial/sound/bgm/lantern_theme.ogg"));
+
   bool sawWideHill = false;
-  bool leftTheTitle = false;
-  int frame = 0;
-  for (; frame < 6000; ++frame) {
+  bool enteredTheStory = false;
+  for (int frame = 0; frame < 6000 && !harness.game().subGameRunning; ++frame) {
     PlayFrame(true);
     ASSERT_EQ(harness.DebugText(), "") << "frame " << frame;
-    if (harness.game().story.get() == nullptr) break;
     const int line = runner().script().line;
-    if (InStory()) leftTheTitle = true;
+    if (InStory()) enteredTheStory = true;
     // The page on the wide hill, waiting for the player.
     if (InStory() && harness.state() == kStoryPush && line > 0 &&
         std::string(Line(line - 1)).find("名をたずねられた") != std::string::npos) {
@@ -91,20 +96,10 @@ TEST_F(BundledStoryTest, WideHillIsFittedTheTitleHasItsOwnThemeAndNoDebugTextSho
                 harness.game().LoadImage("trial/img/bg/wide_hill.png"));
       EXPECT_FLOAT_EQ(Background().sprite()->scale, 1280.0f / 1920.0f);
     }
-    if (leftTheTitle && !InStory() && harness.state() == kStorySelect) break;
   }
-  ASSERT_TRUE(sawWideHill);
-  ASSERT_TRUE(leftTheTitle);
-  ASSERT_FALSE(InStory());
-
-  // Back at the title: its own picture at full size, its own theme.
-  harness.Step(120);
-  EXPECT_EQ(harness.DebugText(), "");
-  EXPECT_EQ(Background().sprite()->texture(),
-            harness.game().LoadImage("trial/img/bg/lantern_street.png"));
-  EXPECT_FLOAT_EQ(Background().sprite()->scale, 1.0f);
-  EXPECT_EQ(harness.game().currentBgm,
-            harness.game().soundCache.at("trial/sound/bgm/lantern_theme.ogg"));
+  EXPECT_TRUE(enteredTheStory);
+  EXPECT_TRUE(sawWideHill);
+  EXPECT_EQ(harness.game().subGameRunning, 1);  // the prologue hands over to the first fight
 }
 
 }  // namespace

@@ -4,6 +4,7 @@ import multiprocessing
 import os
 import sys
 
+import battle_pictures
 import bg_lantern_street
 import bg_riverside
 import bg_shrine
@@ -31,20 +32,28 @@ PICTURES = {
 }
 
 
+# path under the data folder -> writer(path): the battle's sheets, effect
+# frames, marks, icons and backgrounds (several are palette pictures).
+WRITERS = battle_pictures.jobs()
+
+
 def _make(job):
     data_dir, relative = job
-    painter, step = PICTURES[relative]
     path = os.path.join(data_dir, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    painter().save(path, step)
+    if relative in WRITERS:
+        WRITERS[relative](path)
+    else:
+        painter, step = PICTURES[relative]
+        painter().save(path, step)
     return relative
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_images.py DATA_DIR")
-    jobs = [(sys.argv[1], relative) for relative in PICTURES]
-    with multiprocessing.Pool(min(len(jobs), os.cpu_count() or 1)) as pool:
+    jobs = [(sys.argv[1], relative) for relative in list(PICTURES) + list(WRITERS)]
+    with multiprocessing.Pool(min(len(jobs), 4, os.cpu_count() or 1)) as pool:
         for relative in pool.imap_unordered(_make, jobs):
             print("made", relative)
 

@@ -77,3 +77,29 @@ def write_png(path, width, height, rgba):
         f.write(_chunk(b"IHDR", header))
         f.write(_chunk(b"IDAT", compressed))
         f.write(_chunk(b"IEND", b""))
+
+
+def write_indexed_png(path, width, height, indices, palette):
+    """indices: bytes of width*height palette indexes; palette: up to 256
+    (r, g, b, a) entries. Rows go unfiltered: flat index runs compress best
+    that way, and big sparse sheets stay small."""
+    if len(indices) != width * height:
+        raise ValueError(f"{path}: expected {width * height} indexes, got {len(indices)}")
+    if not 0 < len(palette) <= 256:
+        raise ValueError(f"{path}: a palette holds 1 to 256 colours, got {len(palette)}")
+    header = struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)
+    plte = b"".join(bytes(c[:3]) for c in palette)
+    alphas = bytes(c[3] for c in palette)
+    compressor = zlib.compressobj(9)
+    out = []
+    for y in range(height):
+        out.append(compressor.compress(b"\0" + bytes(indices[y * width:(y + 1) * width])))
+    out.append(compressor.flush())
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(_chunk(b"IHDR", header))
+        f.write(_chunk(b"PLTE", plte))
+        if any(a != 255 for a in alphas):
+            f.write(_chunk(b"tRNS", alphas.rstrip(b"\xff")))
+        f.write(_chunk(b"IDAT", b"".join(out)))
+        f.write(_chunk(b"IEND", b""))

@@ -67,6 +67,47 @@ def critical_hit(kit):
     return kit.mix([boom, crack, ping], ["overdrive", 6, "pad", 0, 0.15, "reverb", 20, 50, 20, "gain", "-n", LEVEL])
 
 
+def slash(kit):
+    # A fast high noise sweep: a blade cutting the air.
+    air = kit.synth(0.22, [["whitenoise"]], effects=["bandpass", 3200, "0.8q", "bend", "0,600,0.1",
+                                                    "fade", "l", 0.005, 0.22, 0.16])
+    return kit.process(air, ["highpass", 900, "gain", "-n", LEVEL - 1])
+
+
+def hit(kit):
+    thud = kit.synth(0.18, [["sine", "160-70"]], effects=["fade", "l", 0.001, 0.18, 0.17])
+    smack = kit.synth(0.05, [["pinknoise"]], effects=["lowpass", 2500, "fade", "l", 0, 0.05, 0.048])
+    return kit.mix([thud, smack], ["overdrive", 4, "gain", "-n", LEVEL])
+
+
+def magic(kit):
+    # A rising shimmer of detuned bells.
+    notes = [79, 83, 86, 91]
+    parts = [kit.synth(0.4, [["sine", midi(n)], ["sine", midi(n) * 2.01]], [0.6, 0.25],
+                       ["fade", "q", 0.01, 0.4, 0.3], start=i * 0.05) for i, n in enumerate(notes)]
+    return kit.mix(parts, ["pad", 0, 0.1, "reverb", 40, 50, 60, "gain", "-n", LEVEL - 2])
+
+
+def heal(kit):
+    notes = [72, 79, 84, 88]
+    parts = [kit.synth(0.5, [["sine", midi(n)], ["triangle", midi(n)]], [0.6, 0.2],
+                       ["fade", "q", 0.02, 0.5, 0.35], start=i * 0.09) for i, n in enumerate(notes)]
+    return kit.mix(parts, ["pad", 0, 0.2, "reverb", 50, 50, 70, "gain", "-n", LEVEL - 2])
+
+
+def breakdown(kit):
+    crash = kit.synth(0.6, [["whitenoise"]], effects=["lowpass", 5000, "fade", "l", 0, 0.6, 0.58])
+    drop = kit.synth(0.5, [["sawtooth", "600-80"], ["sine", "300-40"]], [0.3, 0.6], ["fade", "l", 0.002, 0.5, 0.45])
+    return kit.mix([crash, drop], ["overdrive", 5, "pad", 0, 0.1, "reverb", 30, 50, 40, "gain", "-n", LEVEL])
+
+
+def charge(kit):
+    # A hum that climbs: the opponent gathering power.
+    hum = kit.synth(0.7, [["sawtooth", "90-240"], ["sine", "180-480"]], [0.35, 0.5],
+                    ["tremolo", 14, 60, "fade", "q", 0.05, 0.7, 0.2])
+    return kit.process(hum, ["lowpass", 1800, "gain", "-n", LEVEL - 2])
+
+
 EFFECTS = {
     "CursorMove.ogg": cursor_move,
     "Decision.ogg": decision,
@@ -77,4 +118,10 @@ EFFECTS = {
     "guardStand.ogg": guard_stand,
     "dodge.ogg": dodge,
     "criticalHit.ogg": critical_hit,
+    "slash.ogg": slash,
+    "hit.ogg": hit,
+    "magic.ogg": magic,
+    "heal.ogg": heal,
+    "breakdown.ogg": breakdown,
+    "charge.ogg": charge,
 }
