@@ -59,6 +59,7 @@ constexpr int kEffectKindCount = sizeof kEffectKinds / sizeof kEffectKinds[0];
 
 // The ids the fighters and the hit resolution start.
 namespace effect_kind {
+constexpr int kHealing = 2;
 constexpr int kBreakDown = 3;
 constexpr int kDeflectAttack = 4;
 constexpr int kDeflectMagic = 5;
@@ -66,9 +67,16 @@ constexpr int kDeflectAll = 6;
 constexpr int kAttackHit = 7;
 constexpr int kMagicHit = 8;
 constexpr int kGuard = 10;
+constexpr int kResistOn = 12;
+constexpr int kAttack2 = 13;
+constexpr int kMagic2 = 14;
 constexpr int kCastOff = 15;
+constexpr int kCharge = 17;
 constexpr int kDodgeM = 18;
+constexpr int kDodgeAct = 19;
+constexpr int kCritical = 20;
 constexpr int kCriticalHit = 21;
+constexpr int kMagic3 = 22;
 }  // namespace effect_kind
 
 // Reads "trial/script_list.txt" and the scripts it names into `table`, in

@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "battle/chara_draw.h"
+#include "battle/effect_kind.h"
 #include "battle/sub_game.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
@@ -267,7 +268,7 @@ void Enemy::BreakDown() {
     // to resume, so the script goes on where it is.
     PrintDebugText("BreakPoint %d は行番号ではありません\n", resume);
   }
-  StartEffect("enemy", 3);
+  StartEffect("enemy", effect_kind::kBreakDown);
   if (GetInt("ResistState") != 0) {
     HideMark(&Cockpit::resistMark);
     SetResist(0);
@@ -295,7 +296,7 @@ void Enemy::ChargeBreak() {
   SetInt("Charge", 0);
   ResetAnimation();
   game()->PlaySound("se,Stopping");
-  StartEffect("enemy", 10);
+  StartEffect("enemy", effect_kind::kGuard);
   if (GetInt("BGOverHeat") == 0 && GetFloat("NowBG") < GetFloat("MaxBG")) {
     ShowNotice("チャージブレイク");
   }
@@ -307,7 +308,7 @@ void Enemy::SetCharge(int level) {
     HideMark(&Cockpit::chargeMark);
     return;
   }
-  StartEffect("enemy", 17);
+  StartEffect("enemy", effect_kind::kCharge);
   ShowMark(&Cockpit::chargeMark, "charge");
 }
 
@@ -319,12 +320,8 @@ void Enemy::SetResist(int kind) {
     HideMark(&Cockpit::resistMark);
     return;
   }
-  StartEffect("enemy", 12);
+  StartEffect("enemy", effect_kind::kResistOn);
   ShowMark(&Cockpit::resistMark, look.sheet);
-}
-
-void Enemy::StartEffect(const char* target, int kind) {
-  if (SubGame* owner = battle()) owner->CreateEffect(GetString("tag"), target, kind);
 }
 
 void Enemy::ShowNotice(const char* text) {

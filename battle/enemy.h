@@ -43,9 +43,8 @@ class Enemy : public UnitChara {
   // "@@Rand:a,b": "RandNum" drawn from [a, b].
   void Rand(const char* text);
 
-  // What the move-script commands reach: an effect started by this enemy
-  // and played at `target`, the battle's notice, the battle itself.
-  void StartEffect(const char* target, int kind);
+  // What the move-script commands reach: the battle's notice, the battle
+  // itself.
   void ShowNotice(const char* text);
   SubGame* battle() const;
 

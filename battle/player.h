@@ -37,8 +37,6 @@ class Player : public UnitChara {
   MiniScript moveScript;
 
  private:
-  // A battle effect of this player's aimed at "player" or "enemy".
-  void StartEffect(std::string_view target, int kind);
   // The enemy's break gauge is overheated: attacks land as critical hits.
   bool EnemyBreakOverheated() const;
   // "ImgNum" on the last frame of the current row, so that the animation

@@ -8,28 +8,17 @@
 
 #include "app/globals.h"
 #include "battle/chara_draw.h"
+#include "battle/effect_kind.h"
 #include "battle/player.h"
 #include "battle/sub_game.h"
 #include "framework/number_text.h"
 
 namespace {
 
-// Effect kinds the actions start.
-constexpr int kHealingEffect = 2;
-constexpr int kAttackEffect = 13;
-constexpr int kMagicEffect = 14;
-constexpr int kDodgeEffect = 19;
-constexpr int kCriticalEffect = 20;
-constexpr int kSkillEffect = 22;
-
 constexpr int kGuardRow = 3;
 constexpr float kGuardFrameTime = 0.12f;
 
 }  // namespace
-
-void Player::StartEffect(std::string_view target, int kind) {
-  if (SubGame* battle = subGame.get()) battle->CreateEffect("player", target, kind);
-}
 
 bool Player::EnemyBreakOverheated() const {
   const SubGame* battle = subGame.get();
@@ -64,7 +53,7 @@ void Player::AttackStep(float deltaTime) {
       step = EnemyBreakOverheated() ? 5 : 2;
       break;
     case 2:
-      StartEffect("enemy", kAttackEffect);
+      StartEffect("enemy", effect_kind::kAttack2);
       step = 3;
       SetInt("DodgeStep", 2);
       SetFloat("DodgeCnt", 0.0f);
@@ -81,7 +70,7 @@ void Player::AttackStep(float deltaTime) {
       break;
     }
     case 5:
-      StartEffect("enemy", kCriticalEffect);
+      StartEffect("enemy", effect_kind::kCritical);
       step = 6;
       break;
     case 7:
@@ -151,7 +140,7 @@ void Player::DodgeStep() {
     UseSP(GetFloat("DodgeCst"));
     SetFloat("DodgeCst", 5.0f);
     step = 2;
-    StartEffect("enemy", kDodgeEffect);
+    StartEffect("enemy", effect_kind::kDodgeAct);
   } else if (step == 4) {
     ResetAnimation();
     step = 0;
@@ -171,7 +160,7 @@ void Player::HealStep(float deltaTime) {
       break;
     case 2:
       // The HP come back when the effect's script runs "@@Heling".
-      StartEffect("player", kHealingEffect);
+      StartEffect("player", effect_kind::kHealing);
       charges = SaturatingAdd(charges, -1);
       step = 3;
       clock = 0.0f;
@@ -203,7 +192,7 @@ void Player::MagicStep() {
       }
       break;
     case 2:
-      StartEffect("enemy", kMagicEffect);
+      StartEffect("enemy", effect_kind::kMagic2);
       step = 3;
       break;
     case 4:
@@ -211,7 +200,7 @@ void Player::MagicStep() {
       break;
     case 5: {
       if (GetInt("State1") != 0) break;  // waits for the running attack or skill
-      StartEffect("enemy", kSkillEffect);
+      StartEffect("enemy", effect_kind::kMagic3);
       if (SubGame* battle = subGame.get(); battle && battle->infoMsg) {
         battle->infoMsg->Show("ランタンミスト");
       }

@@ -116,6 +116,10 @@ void UnitChara::SetIntCommand(const char* argument) {
 int& UnitChara::IntRef(std::string_view name) { return *intValues.find(name)->second; }
 float& UnitChara::FloatRef(std::string_view name) { return *floatValues.find(name)->second; }
 
+void UnitChara::StartEffect(std::string_view target, int kind) {
+  if (SubGame* battle = subGame.get()) battle->CreateEffect(GetString("tag"), target, kind);
+}
+
 bool UnitChara::UseSP(float cost) {
   if (cost == 0.0f || GetInt("SPOverHeat") != 0) return false;
   float& now = FloatRef("NowSP");

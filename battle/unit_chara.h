@@ -37,6 +37,8 @@ class UnitChara : public Actor {
   bool UseSP(float cost);
   void AddSP(float amount);
 
+  // An effect of `kind` from this fighter (its "tag") at `target`.
+  void StartEffect(std::string_view target, int kind);
   // Back to the idle row once an action row shows its last frame.
   void ResetAnimation();
 
