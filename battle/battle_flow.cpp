@@ -3,6 +3,7 @@
 // dispatcher untouched.
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "app/game.h"
 #include "battle/rematch.h"
@@ -48,6 +49,29 @@ void SetGameState(const FlowLine& line) {
   if (std::strcmp(line.argument, "judge") == 0) state = 3;
   if (std::strcmp(line.argument, "shop") == 0) state = 4;
   line.subGame.SetInt("GameState", state);
+}
+
+// Whether each of the argument's fields at `numbered` (of `count` fields
+// split at ",") starts with a number.
+bool FieldsAreNumbers(const char* argument, int count, std::initializer_list<int> numbered) {
+  char fields[8][kShortFieldSize];
+  SplitShortFields(argument, fields, ',', count);
+  for (int field : numbered) {
+    if (!StartsWithFloat(fields[field])) return false;
+  }
+  return true;
+}
+
+// count,folder,script,x,y,radius,(unused),interval
+void EffectRush(const FlowLine& line) {
+  if (!FieldsAreNumbers(line.argument, 8, {0, 2, 3, 4, 5, 7})) return ReportBadLine(line);
+  line.subGame.BurstAdvEffects(line.argument);
+}
+
+// folder,script,x,y
+void CallEffect(const FlowLine& line) {
+  if (!FieldsAreNumbers(line.argument, 4, {1, 2, 3})) return ReportBadLine(line);
+  line.subGame.SpawnAdvEffect(line.argument);
 }
 
 void CurtainOpen(const FlowLine& line) {
@@ -110,8 +134,8 @@ const FlowCommand kFlowCommands[] = {
     {"@@PlayerStatus", PlayerStatus},
     {"@@SetPoseLabel", [](const FlowLine& l) { l.subGame.SetString("SetPoseLabel", l.argument); }},
     {"@@printOFF", [](const FlowLine&) { ClearDebugText(); }},
-    {"@@EffectRush", [](const FlowLine& l) { l.subGame.BurstAdvEffects(l.argument); }},
-    {"@@CallEffect", [](const FlowLine& l) { l.subGame.SpawnAdvEffect(l.argument); }},
+    {"@@EffectRush", EffectRush},
+    {"@@CallEffect", CallEffect},
     {"@@CurtainOpen", CurtainOpen},
     {"@@CurtainClause", [](const FlowLine& l) { l.subGame.CloseCurtain(); }},
     {"@@SetGameState", SetGameState},

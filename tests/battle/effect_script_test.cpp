@@ -306,7 +306,7 @@ TEST_F(EffectTest, ScriptIndexesOfTheStorySideMustNameALoadedScript) {
   EXPECT_EQ(harness.DebugText(),
             "@@CallEffect: エフェクトスクリプト 2 はありません(0..1)\n"
             "@@EffectRush: エフェクトスクリプト -1 はありません(0..1)\n"
-            "@@CallEffect: エフェクトスクリプト one はありません(0..1)\n");
+            "ScriptError ScriptLine 4：@@CallEffect:fx/,one,1,1\n");
   EXPECT_EQ(BusyAdvEffects(), 1);
   EXPECT_EQ(AdvSlot(0).scriptIndex, 1);
 }
