@@ -98,8 +98,10 @@ class Backend {
   virtual int64_t Microseconds() = 0;
   virtual void WaitForAnyKey() = 0;
 
-  // Resources: a decoded sheet or a font becomes a backend token.
+  // Resources: a decoded sheet or a font becomes a backend token. A released
+  // sheet is drawn no more; the backend lets go of it and all it made from it.
   virtual int UploadSheet(const std::shared_ptr<const Pixels>& sheet) = 0;
+  virtual void ReleaseSheet(int token) = 0;
   virtual int CreateFont(int size, int thickness, int type) = 0;
 
   // Draws. The handle is the kit's, for the record; the image is what it shows.

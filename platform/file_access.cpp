@@ -98,8 +98,8 @@ std::string MatchIgnoringCase(const std::string& folder, const std::string& name
   return *std::min_element(matches.begin(), matches.end());
 }
 
-std::unique_ptr<FileAccess>& InstalledAccess() {
-  static std::unique_ptr<FileAccess> access = MakePlainFileAccess();
+std::shared_ptr<FileAccess>& InstalledAccess() {
+  static std::shared_ptr<FileAccess> access = MakePlainFileAccess();
   return access;
 }
 
@@ -125,6 +125,8 @@ void InstallFileAccess(std::unique_ptr<FileAccess> access) {
 }
 
 FileAccess& CurrentFileAccess() { return *InstalledAccess(); }
+
+std::shared_ptr<FileAccess> SharedFileAccess() { return InstalledAccess(); }
 
 std::string ResolvePlainPath(const std::string& path) {
   std::string written = path;
@@ -167,7 +169,11 @@ std::string ResolvePlainPath(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
-  std::unique_ptr<FileStream> stream = CurrentFileAccess().Open(path);
+  return ReadWholeFile(CurrentFileAccess(), path);
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(FileAccess& access, const std::string& path) {
+  std::unique_ptr<FileStream> stream = access.Open(path);
   if (!stream) {
     return std::nullopt;
   }

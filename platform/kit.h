@@ -52,6 +52,8 @@ int LoadImageFile(const char* path, int flags);  // handle or -1
 // in `handles` when the file cannot be loaded.
 int LoadImageTiles(const char* path, int count, int across, int down, int tileWidth,
                    int tileHeight, int* handles);
+// Starts decoding a file that a later load will ask for, off the game thread.
+int PrefetchImageFile(const char* path);
 int GetImageSize(int image, int* width, int* height);
 int GetImageSizeF(int image, float* width, float* height);
 
@@ -131,6 +133,7 @@ constexpr int kPlayLoop = 3;        // looped, in the background
 // `playBuffers` voices of one sound may sound at once; each start takes the
 // next of them.
 int LoadSoundFile(const char* path, int playBuffers, int unused = -1);  // handle or -1
+int PrefetchSoundFile(const char* path);  // decodes ahead of LoadSoundFile
 int StartSound(int sound, int playType, int fromTop);
 int StopSound(int sound, int unused = 0);
 int SetSoundVolume(int volume, int sound);

@@ -44,7 +44,7 @@ int IsFileAtEnd(int file) {
 
 int ReleaseHandle(int handle) {
   kit::KitState& state = State();
-  const bool released = state.files.Remove(handle) || state.images.Remove(handle) ||
+  const bool released = state.files.Remove(handle) || kit::ReleaseImage(handle) ||
                         state.fonts.Remove(handle) || kit::ReleaseSound(handle);
   return released ? 0 : -1;
 }

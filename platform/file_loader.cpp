@@ -1,0 +1,107 @@
+#include "platform/file_loader.h"
+
+#include <algorithm>
+
+#include "platform/png_codec.h"
+
+namespace kit {
+
+LoadResult DecodeFile(LoadKind kind, FileAccess& access, const std::string& path) {
+  LoadResult result;
+  if (kind == LoadKind::Sound) {
+    result.sound = PrepareOggSound(access, path);
+    return result;
+  }
+  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(access, path);
+  if (bytes) {
+    if (std::optional<Pixels> pixels = DecodePng(bytes->data(), bytes->size())) {
+      result.picture = std::make_shared<const Pixels>(std::move(*pixels));
+    }
+  }
+  return result;
+}
+
+FileLoader::FileLoader(int threads) : threadCount_(std::max(1, threads)) {}
+
+FileLoader::~FileLoader() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void FileLoader::StartThreads() {
+  if (!threads_.empty()) return;
+  for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Run(); });
+}
+
+void FileLoader::Prefetch(LoadKind kind, const std::string& key, const std::string& path) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::shared_ptr<Job>& job = jobs_[{kind, key}];
+    if (job) return;
+    job = std::make_shared<Job>();
+    job->kind = kind;
+    job->path = path;
+    job->access = SharedFileAccess();
+    queue_.push_back(job);
+    StartThreads();
+  }
+  wake_.notify_one();
+}
+
+LoadResult FileLoader::Take(LoadKind kind, const std::string& key, const std::string& path) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  auto found = jobs_.find({kind, key});
+  if (found != jobs_.end() && found->second->access != SharedFileAccess()) {
+    // Read through an access no longer in force: not what a load reads now.
+    Drop(found);
+    found = jobs_.end();
+  }
+  if (found != jobs_.end() && found->second->state != JobState::Queued) {
+    std::shared_ptr<Job> job = found->second;
+    jobs_.erase(found);
+    done_.wait(lock, [&] { return job->state == JobState::Done; });
+    return std::move(job->result);
+  }
+  if (found != jobs_.end()) {
+    Drop(found);
+  }
+  ++counts_.inline_;
+  lock.unlock();
+  return DecodeFile(kind, CurrentFileAccess(), path);
+}
+
+void FileLoader::Drop(std::map<Key, std::shared_ptr<Job>>::iterator job) {
+  auto queued = std::find(queue_.begin(), queue_.end(), job->second);
+  if (queued != queue_.end()) queue_.erase(queued);
+  jobs_.erase(job);
+}
+
+LoadCounts FileLoader::counts() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return counts_;
+}
+
+void FileLoader::Run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    std::shared_ptr<Job> job = std::move(queue_.front());
+    queue_.pop_front();
+    job->state = JobState::Running;
+    ++counts_.ahead;
+    lock.unlock();
+    LoadResult result = DecodeFile(job->kind, *job->access, job->path);
+    lock.lock();
+    job->result = std::move(result);
+    job->state = JobState::Done;
+    done_.notify_all();
+  }
+}
+
+}  // namespace kit
