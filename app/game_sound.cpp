@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
+#include "story/sound_files.h"
 #include "story/split_fields.h"
 
 int Game::LoadSound(const std::string& path) {
@@ -49,18 +50,18 @@ void Game::PlaySound(const char* command) {
   if (std::strcmp(kind, "bgm") == 0) {
     int sound = 0;
     if (name != "stop") {
-      sound = LoadSound("trial/sound/bgm/" + name + ".ogg");
+      sound = LoadSound(SoundFilePath(kind, name));
       if (sound == currentBgm) return;  // the same music keeps playing
     }
     // A missing or non-numeric fade time reads 0: the change is immediate.
     StartBgm(sound, count >= 3 ? ReadFloatPrefix(fields[2]) : 0.0f);
   } else if (std::strcmp(kind, "se") == 0) {
     seIndex = (seIndex + 1) % 9;
-    seRing[seIndex] = LoadSound("trial/sound/se/" + name + ".ogg");
+    seRing[seIndex] = LoadSound(SoundFilePath(kind, name));
     ApplySeVolumeToSlot(seIndex);
     StartSound(seRing[seIndex], kPlayBackground, 1);
   } else if (std::strcmp(kind, "voice") == 0) {
-    voice = LoadSound("trial/sound/voice/" + name + ".ogg");
+    voice = LoadSound(SoundFilePath(kind, name));
     StartSound(voice, kPlayBackground, 1);
   }
 }

@@ -8,4 +8,10 @@
 
 class Game;
 
+// The field of "add" and of "change" that names the picture file, and the
+// fields to split to reach both.
+constexpr int kImageAddFileField = 0;
+constexpr int kImageChangeFileField = 3;
+constexpr int kImageFileFieldCount = 4;
+
 void ExecImageCommand(Game& game, const char* argument);

@@ -1,0 +1,64 @@
+#include "story/script_prefetch.h"
+
+#include <cstring>
+
+#include "platform/kit.h"
+#include "story/image_command.h"
+#include "story/sound_files.h"
+#include "story/split_fields.h"
+
+namespace {
+
+// "@@img:<sub>>fields": the field of each picture-loading sub-command that
+// names the file.
+struct PictureCommand {
+  const char* sub;
+  int fileField;
+};
+
+constexpr PictureCommand kPictureCommands[] = {
+    {"add", kImageAddFileField},
+    {"change", kImageChangeFileField},
+};
+
+void PrefetchPicture(const char* argument) {
+  char parts[2][kFieldSize];
+  SplitFields(argument, parts, '>', 2);
+  for (const PictureCommand& command : kPictureCommands) {
+    if (std::strcmp(parts[0], command.sub) != 0) continue;
+    char fields[kImageFileFieldCount][kFieldSize];
+    if (SplitFields(parts[1], fields, ',', kImageFileFieldCount) > command.fileField) {
+      PrefetchImageFile(fields[command.fileField]);
+    }
+  }
+}
+
+// Split as the sound command splits, so the names are the ones it loads.
+void PrefetchSound(const char* argument) {
+  char fields[2][kShortFieldSize];
+  if (SplitShortFields(argument, fields, ',', 2) < 2 || std::strcmp(fields[1], "stop") == 0) return;
+  const std::string path = SoundFilePath(fields[0], fields[1]);
+  if (!path.empty()) PrefetchSoundFile(path.c_str());
+}
+
+struct NamingCommand {
+  const char* word;
+  void (*prefetch)(const char* argument);
+};
+
+constexpr NamingCommand kNamingCommands[] = {
+    {"@@img", PrefetchPicture},
+    {"@@sound", PrefetchSound},
+};
+
+}  // namespace
+
+void PrefetchScriptFiles(const ScriptBuffer& script) {
+  for (int i = 0; i < script.lineCount && i < kScriptLines; ++i) {
+    char fields[2][kFieldSize];
+    SplitFields(script.lines[i], fields, ':', 2);
+    for (const NamingCommand& command : kNamingCommands) {
+      if (std::strcmp(fields[0], command.word) == 0) command.prefetch(fields[1]);
+    }
+  }
+}
