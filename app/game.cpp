@@ -54,10 +54,21 @@ bool Game::Initialize() {
   font28 = CreateSharedFont(28, &font28Size);
   font72 = CreateSharedFont(72, nullptr);
 
-  PreloadList("trial/img_list.txt", "img_list.txt が開けません\n",
-              [this](const std::string& path) { LoadImage(path); });
-  PreloadList("trial/sound_list.txt", "sound_list.txt が開けません\n",
-              [this](const std::string& path) { LoadSound(path); });
+  // Both lists decode side by side on the kit's loader threads; the loads
+  // below take the results in the lists' order, so the handles are as if
+  // loaded one by one.
+  const auto images = ReadPreloadList("trial/img_list.txt");
+  const auto sounds = ReadPreloadList("trial/sound_list.txt");
+  for (const std::string& path : images.value_or(std::vector<std::string>{})) {
+    PrefetchImageFile(path.c_str());
+  }
+  for (const std::string& path : sounds.value_or(std::vector<std::string>{})) {
+    PrefetchSoundFile(path.c_str());
+  }
+  if (!images) PrintDebugText("img_list.txt が開けません\n");
+  for (const std::string& path : images.value_or(std::vector<std::string>{})) LoadImage(path);
+  if (!sounds) PrintDebugText("sound_list.txt が開けません\n");
+  for (const std::string& path : sounds.value_or(std::vector<std::string>{})) LoadSound(path);
 
   lastCount = GetMicroseconds();
 
