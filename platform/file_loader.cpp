@@ -61,16 +61,18 @@ LoadResult FileLoader::Take(LoadKind kind, const std::string& key, const std::st
     Drop(found);
     found = jobs_.end();
   }
-  if (found != jobs_.end() && found->second->state != JobState::Queued) {
+  if (found != jobs_.end()) {
     std::shared_ptr<Job> job = found->second;
     jobs_.erase(found);
+    if (job->state == JobState::Queued) {
+      // Next for the loader threads, which are already running.
+      queue_.erase(std::find(queue_.begin(), queue_.end(), job));
+      queue_.push_front(job);
+    }
     done_.wait(lock, [&] { return job->state == JobState::Done; });
     return std::move(job->result);
   }
-  if (found != jobs_.end()) {
-    Drop(found);
-  }
-  ++counts_.inline_;
+  ++counts_.onCaller;
   lock.unlock();
   return DecodeFile(kind, CurrentFileAccess(), path);
 }

@@ -32,7 +32,7 @@ struct LoadResult {
 // Decodes counted by where they ran.
 struct LoadCounts {
   int ahead = 0;   // on a loader thread
-  int inline_ = 0;  // on the thread that asked, which waited for it
+  int onCaller = 0;  // on the thread that asked, never asked for ahead
 };
 
 // One decode of `path` through `access`, as a loader thread runs it.
@@ -51,7 +51,8 @@ class FileLoader {
   void Prefetch(LoadKind kind, const std::string& key, const std::string& path);
 
   // The decoded file: taken from the loader (waiting while a loader thread
-  // decodes it) or, when no thread has started it, decoded here.
+  // decodes it, first in the queue) or, when it was never asked for, decoded
+  // here.
   LoadResult Take(LoadKind kind, const std::string& key, const std::string& path);
 
   LoadCounts counts();
