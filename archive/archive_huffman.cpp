@@ -6,7 +6,7 @@
 namespace kit {
 namespace {
 
-constexpr int kTableBits = 9;
+constexpr int kTableBits = 11;
 
 // Header fields, most significant bit first; every read is bounded.
 class HeaderBits {
@@ -37,23 +37,45 @@ bool ReadSized(HeaderBits& bits, uint64_t* value) {
   return bits.Read(6, &width) && bits.Read(static_cast<int>(width) + 1, value);
 }
 
+// Where the next kTableBits bits (the first in bit 0) lead from the root:
+// as many whole codes as fit, up to kTableSymbols of them, or, when the first
+// code is longer than the table, the node the bits reach.
+constexpr int kTableSymbols = 4;
+
 struct TableEntry {
-  int16_t node = 0;
-  uint8_t length = 0;  // bits consumed to reach it
+  uint8_t symbols[kTableSymbols] = {};
+  uint8_t count = 0;        // whole codes; 0 when the first is longer
+  uint8_t length = 0;       // bits of those codes, or kTableBits
+  uint8_t firstLength = 0;  // bits of the first code alone
+  int16_t node = 0;         // count 0: the node reached
 };
 
-// Entry i: where the next 9 bits (the first in bit 0) lead from the root,
-// stopping at a leaf when one comes first.
-std::array<TableEntry, 1 << kTableBits> BuildTable(const ArchiveHuffmanTree& tree) {
-  std::array<TableEntry, 1 << kTableBits> table;
+using Table = std::array<TableEntry, 1 << kTableBits>;
+
+Table BuildTable(const ArchiveHuffmanTree& tree) {
+  Table table;
   for (int index = 0; index < (1 << kTableBits); ++index) {
-    int node = kArchiveHuffmanRoot;
-    int length = 0;
-    while (node >= kArchiveHuffmanLeaves && length < kTableBits) {
-      node = tree[node].child[(index >> length) & 1];
-      ++length;
+    TableEntry& entry = table[index];
+    int used = 0;
+    while (entry.count < kTableSymbols) {
+      int node = kArchiveHuffmanRoot;
+      int length = 0;
+      while (node >= kArchiveHuffmanLeaves && used + length < kTableBits) {
+        node = tree[node].child[(index >> (used + length)) & 1];
+        ++length;
+      }
+      if (node >= kArchiveHuffmanLeaves) {
+        if (entry.count == 0) {
+          entry.node = static_cast<int16_t>(node);
+          used = length;
+        }
+        break;
+      }
+      entry.symbols[entry.count++] = static_cast<uint8_t>(node);
+      if (entry.count == 1) entry.firstLength = static_cast<uint8_t>(length);
+      used += length;
     }
-    table[index] = {static_cast<int16_t>(node), static_cast<uint8_t>(length)};
+    entry.length = static_cast<uint8_t>(used);
   }
   return table;
 }
@@ -120,19 +142,21 @@ int64_t DecodeArchiveHuffman(const uint8_t* source, size_t sourceSize, uint8_t* 
 
   size_t out = 0;
   if (lookup == HuffmanLookup::Table) {
-    // While 64 bits remain, one load serves several look-ups of 9 bits.
-    while (out < decoded && codeBits - position >= 64) {
+    // While 64 bits remain, one load serves several look-ups, each of which
+    // may give several bytes.
+    while (decoded - out >= kTableSymbols && codeBits - position >= 64) {
       uint64_t window = 0;
       std::memcpy(&window, codes + position / 8, sizeof window);
       window >>= position % 8;
       int available = 64 - static_cast<int>(position % 8);
-      while (available >= kTableBits && out < decoded) {
+      while (available >= kTableBits && decoded - out >= kTableSymbols) {
         const TableEntry& entry = table[window & ((1u << kTableBits) - 1)];
         window >>= entry.length;
         available -= entry.length;
         position += entry.length;
-        if (entry.node < kArchiveHuffmanLeaves) {
-          destination[out++] = static_cast<uint8_t>(entry.node);
+        if (entry.count > 0) {
+          std::memcpy(destination + out, entry.symbols, kTableSymbols);
+          out += entry.count;
           continue;
         }
         // A code longer than the table: the window is left behind.
@@ -142,14 +166,21 @@ int64_t DecodeArchiveHuffman(const uint8_t* source, size_t sourceSize, uint8_t* 
     }
   }
   // The last bytes (or all of them bit by bit) without reading past the codes.
+  const size_t codeBytes = static_cast<size_t>(codeBits / 8);
   for (; out < decoded; ++out) {
     int node = kArchiveHuffmanRoot;
     if (lookup == HuffmanLookup::Table && codeBits - position >= kTableBits) {
       const size_t byte = static_cast<size_t>(position / 8);
-      const unsigned window = (codes[byte] | (codes[byte + 1] << 8)) >> (position % 8);
-      const TableEntry& entry = table[window & ((1u << kTableBits) - 1)];
-      node = entry.node;
-      position += entry.length;
+      uint32_t bits = codes[byte] | (uint32_t{codes[byte + 1]} << 8);
+      if (byte + 2 < codeBytes) bits |= uint32_t{codes[byte + 2]} << 16;
+      const TableEntry& entry = table[(bits >> (position % 8)) & ((1u << kTableBits) - 1)];
+      if (entry.count > 0) {
+        node = entry.symbols[0];
+        position += entry.firstLength;
+      } else {
+        node = entry.node;
+        position += entry.length;
+      }
     }
     if (!walk(node, out)) return -1;
   }

@@ -43,11 +43,21 @@ int64_t DecodeArchiveLz(const uint8_t* source, size_t sourceSize, uint8_t* desti
   const uint8_t* const end = source + stored;
   size_t out = 0;
   while (in < end) {
-    const uint8_t byte = *in++;
-    if (byte != escape || (in < end && *in == escape)) {
-      if (byte == escape) ++in;
+    // Literals up to the next key code go across in one copy.
+    const auto* key = static_cast<const uint8_t*>(std::memchr(in, escape, end - in));
+    const size_t run = static_cast<size_t>((key != nullptr ? key : end) - in);
+    if (run > 0) {
+      if (run > decoded - out) return -1;
+      std::memcpy(destination + out, in, run);
+      out += run;
+      in += run;
+      continue;
+    }
+    ++in;  // the key code
+    if (in < end && *in == escape) {  // a doubled key code is the byte itself
+      ++in;
       if (out == decoded) return -1;
-      destination[out++] = byte;
+      destination[out++] = escape;
       continue;
     }
     if (in == end) return -1;
