@@ -6,7 +6,7 @@
 namespace kit {
 namespace {
 
-constexpr int kTableBits = 11;
+constexpr int kTableBits = 9;
 
 // Header fields, most significant bit first; every read is bounded.
 class HeaderBits {
@@ -37,47 +37,77 @@ bool ReadSized(HeaderBits& bits, uint64_t* value) {
   return bits.Read(6, &width) && bits.Read(static_cast<int>(width) + 1, value);
 }
 
-// Where the next kTableBits bits (the first in bit 0) lead from the root:
-// as many whole codes as fit, up to kTableSymbols of them, or, when the first
-// code is longer than the table, the node the bits reach.
-constexpr int kTableSymbols = 4;
-
 struct TableEntry {
-  uint8_t symbols[kTableSymbols] = {};
-  uint8_t count = 0;        // whole codes; 0 when the first is longer
-  uint8_t length = 0;       // bits of those codes, or kTableBits
-  uint8_t firstLength = 0;  // bits of the first code alone
-  int16_t node = 0;         // count 0: the node reached
+  int16_t node = 0;
+  uint8_t length = 0;  // bits consumed to reach it
 };
 
-using Table = std::array<TableEntry, 1 << kTableBits>;
-
-Table BuildTable(const ArchiveHuffmanTree& tree) {
-  Table table;
+// Entry i: where the next 9 bits (the first in bit 0) lead from the root,
+// stopping at a leaf when one comes first.
+std::array<TableEntry, 1 << kTableBits> BuildTable(const ArchiveHuffmanTree& tree) {
+  std::array<TableEntry, 1 << kTableBits> table;
   for (int index = 0; index < (1 << kTableBits); ++index) {
-    TableEntry& entry = table[index];
-    int used = 0;
-    while (entry.count < kTableSymbols) {
-      int node = kArchiveHuffmanRoot;
-      int length = 0;
-      while (node >= kArchiveHuffmanLeaves && used + length < kTableBits) {
-        node = tree[node].child[(index >> (used + length)) & 1];
-        ++length;
-      }
-      if (node >= kArchiveHuffmanLeaves) {
-        if (entry.count == 0) {
-          entry.node = static_cast<int16_t>(node);
-          used = length;
-        }
-        break;
-      }
-      entry.symbols[entry.count++] = static_cast<uint8_t>(node);
-      if (entry.count == 1) entry.firstLength = static_cast<uint8_t>(length);
-      used += length;
+    int node = kArchiveHuffmanRoot;
+    int length = 0;
+    while (node >= kArchiveHuffmanLeaves && length < kTableBits) {
+      node = tree[node].child[(index >> length) & 1];
+      ++length;
     }
-    entry.length = static_cast<uint8_t>(used);
+    table[index] = {static_cast<int16_t>(node), static_cast<uint8_t>(length)};
   }
   return table;
+}
+
+// Where the codes are short, one look-up of kWideTableBits bits gives up to
+// kWideSymbols whole codes; an entry with none leaves the look-up to the
+// one-code table.
+constexpr int kWideTableBits = 12;
+constexpr int kWideSymbols = 4;
+constexpr size_t kWideTableFrom = 256 * 1024;  // decoded bytes, to pay for the table
+constexpr double kShortCodeBits = 6.0;         // average code length
+
+struct WideEntry {
+  uint8_t symbols[kWideSymbols] = {};
+  uint8_t count = 0;
+  uint8_t length = 0;  // bits of those codes
+};
+
+using WideTable = std::array<WideEntry, 1 << kWideTableBits>;
+
+void BuildWideTable(const ArchiveHuffmanTree& tree, WideTable& table) {
+  for (int index = 0; index < (1 << kWideTableBits); ++index) {
+    WideEntry& entry = table[index];
+    while (entry.count < kWideSymbols) {
+      int node = kArchiveHuffmanRoot;
+      int length = 0;
+      while (node >= kArchiveHuffmanLeaves && entry.length + length < kWideTableBits) {
+        node = tree[node].child[(index >> (entry.length + length)) & 1];
+        ++length;
+      }
+      if (node >= kArchiveHuffmanLeaves) break;
+      entry.symbols[entry.count++] = static_cast<uint8_t>(node);
+      entry.length = static_cast<uint8_t>(entry.length + length);
+    }
+  }
+}
+
+// The average code length the weights give, in bits.
+double AverageCodeBits(const ArchiveHuffmanTree& tree, const ArchiveHuffmanWeights& weights) {
+  std::array<int, kArchiveHuffmanRoot + 1> depth{};
+  // Parents come after their children, so walking down from the root sets
+  // every depth before it is read.
+  for (int node = kArchiveHuffmanRoot; node >= kArchiveHuffmanLeaves; --node) {
+    for (int child : tree[node].child) {
+      if (child >= 0) depth[child] = depth[node] + 1;
+    }
+  }
+  double bits = 0;
+  double total = 0;
+  for (int value = 0; value < kArchiveHuffmanLeaves; ++value) {
+    bits += static_cast<double>(weights[value]) * depth[value];
+    total += weights[value];
+  }
+  return total > 0 ? bits / total : 0;
 }
 
 }  // namespace
@@ -141,22 +171,50 @@ int64_t DecodeArchiveHuffman(const uint8_t* source, size_t sourceSize, uint8_t* 
   };
 
   size_t out = 0;
-  if (lookup == HuffmanLookup::Table) {
-    // While 64 bits remain, one load serves several look-ups, each of which
-    // may give several bytes.
-    while (decoded - out >= kTableSymbols && codeBits - position >= 64) {
+  if (lookup == HuffmanLookup::Table && decoded >= kWideTableFrom &&
+      AverageCodeBits(tree, header->weights) < kShortCodeBits) {
+    WideTable wide;
+    BuildWideTable(tree, wide);
+    // Several codes a look-up; an entry without a whole code goes to the
+    // one-code loop below for one code.
+    while (decoded - out >= kWideSymbols && codeBits - position >= 64) {
       uint64_t window = 0;
       std::memcpy(&window, codes + position / 8, sizeof window);
       window >>= position % 8;
       int available = 64 - static_cast<int>(position % 8);
-      while (available >= kTableBits && decoded - out >= kTableSymbols) {
+      while (available >= kWideTableBits && decoded - out >= kWideSymbols) {
+        const WideEntry& entry = wide[window & ((1u << kWideTableBits) - 1)];
+        if (entry.count == 0) break;
+        std::memcpy(destination + out, entry.symbols, kWideSymbols);
+        out += entry.count;
+        window >>= entry.length;
+        available -= entry.length;
+        position += entry.length;
+      }
+      if (available >= kWideTableBits && decoded - out >= kWideSymbols) {
+        // A long code: one walk from the root.
+        const size_t byte = static_cast<size_t>(position / 8);
+        const unsigned bits = (codes[byte] | (codes[byte + 1] << 8)) >> (position % 8);
+        const TableEntry& entry = table[bits & ((1u << kTableBits) - 1)];
+        position += entry.length;
+        if (!walk(entry.node, out++)) return -1;
+      }
+    }
+  }
+  if (lookup == HuffmanLookup::Table) {
+    // While 64 bits remain, one load serves several look-ups of 9 bits.
+    while (out < decoded && codeBits - position >= 64) {
+      uint64_t window = 0;
+      std::memcpy(&window, codes + position / 8, sizeof window);
+      window >>= position % 8;
+      int available = 64 - static_cast<int>(position % 8);
+      while (available >= kTableBits && out < decoded) {
         const TableEntry& entry = table[window & ((1u << kTableBits) - 1)];
         window >>= entry.length;
         available -= entry.length;
         position += entry.length;
-        if (entry.count > 0) {
-          std::memcpy(destination + out, entry.symbols, kTableSymbols);
-          out += entry.count;
+        if (entry.node < kArchiveHuffmanLeaves) {
+          destination[out++] = static_cast<uint8_t>(entry.node);
           continue;
         }
         // A code longer than the table: the window is left behind.
@@ -166,21 +224,14 @@ int64_t DecodeArchiveHuffman(const uint8_t* source, size_t sourceSize, uint8_t* 
     }
   }
   // The last bytes (or all of them bit by bit) without reading past the codes.
-  const size_t codeBytes = static_cast<size_t>(codeBits / 8);
   for (; out < decoded; ++out) {
     int node = kArchiveHuffmanRoot;
     if (lookup == HuffmanLookup::Table && codeBits - position >= kTableBits) {
       const size_t byte = static_cast<size_t>(position / 8);
-      uint32_t bits = codes[byte] | (uint32_t{codes[byte + 1]} << 8);
-      if (byte + 2 < codeBytes) bits |= uint32_t{codes[byte + 2]} << 16;
-      const TableEntry& entry = table[(bits >> (position % 8)) & ((1u << kTableBits) - 1)];
-      if (entry.count > 0) {
-        node = entry.symbols[0];
-        position += entry.firstLength;
-      } else {
-        node = entry.node;
-        position += entry.length;
-      }
+      const unsigned window = (codes[byte] | (codes[byte + 1] << 8)) >> (position % 8);
+      const TableEntry& entry = table[window & ((1u << kTableBits) - 1)];
+      node = entry.node;
+      position += entry.length;
     }
     if (!walk(node, out)) return -1;
   }
