@@ -40,6 +40,15 @@ bool Game::Initialize() {
   }
   LoadConfig();
 
+  // The preload lists decode side by side on the kit's loader threads while
+  // the window and the fonts are made; the loads below take the results in
+  // the lists' order, so the handles are as if loaded one by one.
+  const std::optional<std::vector<std::string>> images = ReadPreloadList("trial/img_list.txt");
+  const std::optional<std::vector<std::string>> sounds = ReadPreloadList("trial/sound_list.txt");
+  const std::vector<std::string> none;
+  for (const std::string& path : images.value_or(none)) PrefetchImageFile(path.c_str());
+  for (const std::string& path : sounds.value_or(none)) PrefetchSoundFile(path.c_str());
+
   ChangeWindowMode(1);
   if (StartKit() == -1) return false;
 
@@ -54,21 +63,10 @@ bool Game::Initialize() {
   font28 = CreateSharedFont(28, &font28Size);
   font72 = CreateSharedFont(72, nullptr);
 
-  // Both lists decode side by side on the kit's loader threads; the loads
-  // below take the results in the lists' order, so the handles are as if
-  // loaded one by one.
-  const auto images = ReadPreloadList("trial/img_list.txt");
-  const auto sounds = ReadPreloadList("trial/sound_list.txt");
-  for (const std::string& path : images.value_or(std::vector<std::string>{})) {
-    PrefetchImageFile(path.c_str());
-  }
-  for (const std::string& path : sounds.value_or(std::vector<std::string>{})) {
-    PrefetchSoundFile(path.c_str());
-  }
   if (!images) PrintDebugText("img_list.txt が開けません\n");
-  for (const std::string& path : images.value_or(std::vector<std::string>{})) LoadImage(path);
+  for (const std::string& path : images.value_or(none)) LoadImage(path);
   if (!sounds) PrintDebugText("sound_list.txt が開けません\n");
-  for (const std::string& path : sounds.value_or(std::vector<std::string>{})) LoadSound(path);
+  for (const std::string& path : sounds.value_or(none)) LoadSound(path);
 
   lastCount = GetMicroseconds();
 
