@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -56,6 +57,34 @@ class PlainFileStream final : public FileStream {
   std::FILE* file_;
   int64_t size_;
   int64_t position_ = 0;
+};
+
+class MemoryFileStream final : public FileStream {
+ public:
+  explicit MemoryFileStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+  size_t Read(void* buffer, size_t size) override {
+    const size_t n = std::min(size, bytes_.size() - position_);
+    if (n > 0) std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+  }
+  int64_t Tell() const override { return static_cast<int64_t>(position_); }
+  int64_t Size() const override { return static_cast<int64_t>(bytes_.size()); }
+  bool Seek(int64_t offset, int origin) override {
+    const int64_t base = origin == 0 ? 0 : origin == 1 ? Tell() : origin == 2 ? Size() : -1;
+    int64_t target = 0;
+    if (base < 0 || __builtin_add_overflow(base, offset, &target) || target < 0 ||
+        target > Size()) {
+      return false;
+    }
+    position_ = static_cast<size_t>(target);
+    return true;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t position_ = 0;
 };
 
 class PlainFileAccess final : public FileAccess {
@@ -116,6 +145,10 @@ bool ReadFully(FileStream& stream, void* buffer, size_t size) {
     total += got;
   }
   return true;
+}
+
+std::unique_ptr<FileStream> MakeMemoryFileStream(std::vector<uint8_t> bytes) {
+  return std::make_unique<MemoryFileStream>(std::move(bytes));
 }
 
 std::unique_ptr<FileAccess> MakePlainFileAccess() { return std::make_unique<PlainFileAccess>(); }

@@ -53,6 +53,9 @@ std::shared_ptr<FileAccess> SharedFileAccess();
 // when no such file or folder exists.
 std::string ResolvePlainPath(const std::string& path);
 
+// A stream over bytes already read.
+std::unique_ptr<FileStream> MakeMemoryFileStream(std::vector<uint8_t> bytes);
+
 // Reads a whole file of the data tree through the file access in force, or
 // through `access`.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);

@@ -8,6 +8,10 @@ namespace kit {
 
 LoadResult DecodeFile(LoadKind kind, FileAccess& access, const std::string& path) {
   LoadResult result;
+  if (kind == LoadKind::Bytes) {
+    result.bytes = ReadWholeFile(access, path);
+    return result;
+  }
   if (kind == LoadKind::Sound) {
     result.sound = PrepareOggSound(access, path);
     return result;
@@ -53,27 +57,32 @@ void FileLoader::Prefetch(LoadKind kind, const std::string& key, const std::stri
   wake_.notify_one();
 }
 
-LoadResult FileLoader::Take(LoadKind kind, const std::string& key, const std::string& path) {
+std::optional<LoadResult> FileLoader::TakeAsked(LoadKind kind, const std::string& key) {
   std::unique_lock<std::mutex> lock(mutex_);
   auto found = jobs_.find({kind, key});
-  if (found != jobs_.end() && found->second->access != SharedFileAccess()) {
+  if (found == jobs_.end()) return std::nullopt;
+  std::shared_ptr<Job> job = found->second;
+  if (job->access != SharedFileAccess()) {
     // Read through an access no longer in force: not what a load reads now.
     Drop(found);
-    found = jobs_.end();
+    return std::nullopt;
   }
-  if (found != jobs_.end()) {
-    std::shared_ptr<Job> job = found->second;
-    jobs_.erase(found);
-    if (job->state == JobState::Queued) {
-      // Next for the loader threads, which are already running.
-      queue_.erase(std::find(queue_.begin(), queue_.end(), job));
-      queue_.push_front(job);
-    }
-    done_.wait(lock, [&] { return job->state == JobState::Done; });
-    return std::move(job->result);
+  jobs_.erase(found);
+  if (job->state == JobState::Queued) {
+    // Next for the loader threads, which are already running.
+    queue_.erase(std::find(queue_.begin(), queue_.end(), job));
+    queue_.push_front(job);
   }
-  ++counts_.onCaller;
-  lock.unlock();
+  done_.wait(lock, [&] { return job->state == JobState::Done; });
+  return std::move(job->result);
+}
+
+LoadResult FileLoader::Take(LoadKind kind, const std::string& key, const std::string& path) {
+  if (std::optional<LoadResult> asked = TakeAsked(kind, key)) return std::move(*asked);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++counts_.onCaller;
+  }
   return DecodeFile(kind, CurrentFileAccess(), path);
 }
 

@@ -1,4 +1,5 @@
-// Pictures and sounds decoded ahead of use, on loader threads. The game names
+// Pictures and sounds decoded, and other files read, ahead of use on loader
+// threads. The game names
 // the files it is about to need; a load of a file already decoded takes the
 // result at once, and one still decoding waits for that file alone. Results
 // nobody asked for yet are kept until asked for, so a wrong guess costs
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,11 +24,12 @@
 
 namespace kit {
 
-enum class LoadKind { Picture, Sound };
+enum class LoadKind { Picture, Sound, Bytes };
 
 struct LoadResult {
-  std::shared_ptr<const Pixels> picture;  // pictures; null when it cannot be loaded
-  PreparedSound sound;                    // sounds
+  std::shared_ptr<const Pixels> picture;       // pictures; null when it cannot be loaded
+  PreparedSound sound;                         // sounds
+  std::optional<std::vector<uint8_t>> bytes;   // other files, whole
 };
 
 // Decodes counted by where they ran.
@@ -54,6 +57,8 @@ class FileLoader {
   // decodes it, first in the queue) or, when it was never asked for, decoded
   // here.
   LoadResult Take(LoadKind kind, const std::string& key, const std::string& path);
+  // The same for a file asked for ahead only; nullopt when it was not.
+  std::optional<LoadResult> TakeAsked(LoadKind kind, const std::string& key);
 
   LoadCounts counts();
 

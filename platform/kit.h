@@ -103,6 +103,7 @@ int ClearDebugText();
 // Paths are relative to the game's folder; "\" separates like "/", and a path
 // that does not exist as written is matched case-insensitively.
 int OpenReadFile(const char* path, int flags);  // handle, 0 on failure
+int PrefetchFile(const char* path);  // reads the file ahead of OpenReadFile
 // Reads one line without its line break into `buffer`, which always ends with
 // a zero; the rest of a longer line is dropped. A byte-order mark selects the
 // encoding (UTF-8, UTF-16 LE or BE, converted to UTF-8). Returns the stored

@@ -55,6 +55,7 @@ struct KitState {
   HandleTable<Image> images{kImageKind};
   HandleTable<Font> fonts{kFontKind};
   HandleTable<OpenFile> files{kFileKind};
+  int filesOpened = 0;  // by OpenReadFile, not read ahead
   HandleTable<int> sounds{kSoundKind};  // the mixer's id of each sound
   ImageStore imageStore;
   std::map<std::string, SharedSound> soundStore;  // by load key

@@ -41,6 +41,12 @@ void PrefetchSound(const char* argument) {
   if (!path.empty()) PrefetchSoundFile(path.c_str());
 }
 
+// Split as the script change splits: the file, then the label.
+void PrefetchScript(const char* argument) {
+  char fields[2][kFieldSize];
+  if (SplitFields(argument, fields, ',', 2) >= 1) PrefetchFile(fields[0]);
+}
+
 struct NamingCommand {
   const char* word;
   void (*prefetch)(const char* argument);
@@ -49,6 +55,7 @@ struct NamingCommand {
 constexpr NamingCommand kNamingCommands[] = {
     {"@@img", PrefetchPicture},
     {"@@sound", PrefetchSound},
+    {"@@ChangeScript", PrefetchScript},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The bundled story played on the headless backend with real decoding and
-// scripted keys: after the preload no picture or sound is decoded on the
-// game thread (the scripts name them and the kit decodes them ahead), and
+// scripted keys: after the preload no picture or sound is decoded and no
+// file is opened on the game thread (the scripts name them and the kit
+// decodes and reads them ahead), and
 // every frame draws, sounds and prints exactly what the recording kept in
 // tests/platform/recordings holds. GAME_WRITE_RECORDING=<file> writes the
 // recording of this run instead of comparing.
@@ -125,7 +126,7 @@ std::vector<std::string> ReadLines(const fs::path& path) {
 
 kit::LoadCounts Counts() { return kit::State().loader->counts(); }
 
-TEST(PlayThroughTest, NothingDecodesOnTheGameThreadAfterThePreloadAndEveryFrameIsAsRecorded) {
+TEST(PlayThroughTest, NothingIsReadOnTheGameThreadAfterThePreloadAndEveryFrameIsAsRecorded) {
   const fs::path source = GAME_SOURCE_DIR;
   testing_support::GameHarness harness;
   const fs::path root = harness.tree().root();
@@ -135,9 +136,12 @@ TEST(PlayThroughTest, NothingDecodesOnTheGameThreadAfterThePreloadAndEveryFrameI
 
   harness.Start(ScriptedPlayer());
   const kit::LoadCounts afterPreload = Counts();
+  const int openedAfterPreload = kit::State().filesOpened;
   harness.Step(kFrames);
   const kit::LoadCounts afterPlay = Counts();
   EXPECT_EQ(afterPlay.onCaller, afterPreload.onCaller);
+  // The scripts the story changes to were read ahead too.
+  EXPECT_EQ(kit::State().filesOpened, openedAfterPreload);
   // The pictures outside the preload list came from the loader threads.
   EXPECT_GE(afterPlay.ahead - afterPreload.ahead, 2);
 

@@ -1,5 +1,5 @@
-// Decoding ahead of use: a prefetched file loads without a decode on the
-// game thread and to the same result; a prefetch read through an access no
+// Decoding and reading ahead of use: a prefetched file loads without a
+// decode or a read on the game thread and to the same result; a prefetch read through an access no
 // longer in force is not used; stopping the kit mid-decode ends the loader
 // threads cleanly.
 #include <gtest/gtest.h>
@@ -49,6 +49,28 @@ TEST_F(PrefetchTest, APrefetchedSoundLoadsWithoutADecodeOnTheCaller) {
   ASSERT_GT(sound, 0);
   EXPECT_EQ(Counts().ahead, 1);
   EXPECT_EQ(Counts().onCaller, 0);
+}
+
+TEST_F(PrefetchTest, AFileReadAheadOpensWithoutTheDiskAndReadsTheSame) {
+  tree_.Write("script/next.txt", "first\r\nsecond\n");
+  EXPECT_EQ(PrefetchFile("Script\\Next.txt"), 0);
+  const int opened = kit::State().filesOpened;
+  const int file = OpenReadFile("script/next.txt", 0);
+  ASSERT_NE(file, 0);
+  EXPECT_EQ(kit::State().filesOpened, opened);
+  char line[16];
+  EXPECT_EQ(ReadTextLine(line, sizeof line, file), 5);
+  EXPECT_STREQ(line, "first");
+  EXPECT_EQ(IsFileAtEnd(file), 0);
+  EXPECT_EQ(ReadTextLine(line, sizeof line, file), 6);
+  EXPECT_EQ(IsFileAtEnd(file), 1);
+  EXPECT_EQ(ReadTextLine(line, sizeof line, file), -1);
+  ReleaseHandle(file);
+  // Read ahead once: the next open reads the disk.
+  const int again = OpenReadFile("script/next.txt", 0);
+  EXPECT_NE(again, 0);
+  EXPECT_EQ(kit::State().filesOpened, opened + 1);
+  ReleaseHandle(again);
 }
 
 TEST_F(PrefetchTest, AMissingFileFailsTheLoadAsBefore) {
