@@ -77,7 +77,7 @@ Bytes Input(int which) {
 // Each coder against its peer on the same bytes, with memcpy of the output
 // as the limit: our LZ against LZ4 (the same kind of coder), our Huffman
 // coding against a raw inflate with one reused stream and against
-// libdeflate. Speeds count decoded bytes; "ratio" is coded size / input size.
+// libdeflate, and against inflate of a stream of Huffman codes only. Speeds count decoded bytes; "ratio" is coded size / input size.
 void BM_DecodersSideBySide(benchmark::State& state) {
   const Bytes input = Input(static_cast<int>(state.range(0)));
   Bytes out(input.size());
@@ -89,19 +89,23 @@ void BM_DecodersSideBySide(benchmark::State& state) {
                                                       reinterpret_cast<char*>(lz4.data()),
                                                       static_cast<int>(input.size()),
                                                       static_cast<int>(lz4.size()))));
-  // Raw deflate (no header, no checksum) at zlib's default level.
-  Bytes deflated(compressBound(input.size()));
-  {
+  // Raw deflate (no header, no checksum) at zlib's default level, and with
+  // Huffman codes only (no matches: the same kind of coding as ours).
+  auto rawDeflate = [&](int strategy) {
+    Bytes coded(compressBound(input.size()));
     z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, strategy);
     stream.next_in = const_cast<uint8_t*>(input.data());
     stream.avail_in = static_cast<uInt>(input.size());
-    stream.next_out = deflated.data();
-    stream.avail_out = static_cast<uInt>(deflated.size());
+    stream.next_out = coded.data();
+    stream.avail_out = static_cast<uInt>(coded.size());
     deflate(&stream, Z_FINISH);
-    deflated.resize(stream.total_out);
+    coded.resize(stream.total_out);
     deflateEnd(&stream);
-  }
+    return coded;
+  };
+  const Bytes deflated = rawDeflate(Z_DEFAULT_STRATEGY);
+  const Bytes huffmanOnly = rawDeflate(Z_HUFFMAN_ONLY);
   z_stream inflater{};
   inflateInit2(&inflater, -15);
   libdeflate_decompressor* libdeflate = libdeflate_alloc_decompressor();
@@ -135,6 +139,15 @@ void BM_DecodersSideBySide(benchmark::State& state) {
          libdeflate_deflate_decompress(libdeflate, deflated.data(), deflated.size(), out.data(),
                                        out.size(), nullptr);
        }},
+      {"inflate_huffman_only",
+       [&] {
+         inflateReset(&inflater);
+         inflater.next_in = const_cast<uint8_t*>(huffmanOnly.data());
+         inflater.avail_in = static_cast<uInt>(huffmanOnly.size());
+         inflater.next_out = out.data();
+         inflater.avail_out = static_cast<uInt>(out.size());
+         inflate(&inflater, Z_FINISH);
+       }},
   };
   for (const bench_support::Way& way : ways) {
     way.run();
@@ -154,6 +167,8 @@ void BM_DecodersSideBySide(benchmark::State& state) {
   state.counters["lz_vs_lz4"] = speed(1) / speed(2);
   state.counters["huffman_vs_inflate"] = speed(3) / speed(4);
   state.counters["huffman_vs_libdeflate"] = speed(3) / speed(5);
+  state.counters["huffman_vs_inflate_huffman_only"] = speed(3) / speed(6);
+  state.counters["huffman_only_ratio"] = static_cast<double>(huffmanOnly.size()) / input.size();
   state.SetLabel((state.range(0) == 0 ? "tree files, " : "decoded pixels, ") +
                  std::to_string(input.size()) + " bytes");
 }
