@@ -5,7 +5,9 @@
 #include "platform/png_codec.h"
 
 namespace kit {
+namespace {
 
+// One decode of `path` through `access`, as a loader thread runs it.
 LoadResult DecodeFile(LoadKind kind, FileAccess& access, const std::string& path) {
   LoadResult result;
   if (kind == LoadKind::Bytes) {
@@ -24,6 +26,8 @@ LoadResult DecodeFile(LoadKind kind, FileAccess& access, const std::string& path
   }
   return result;
 }
+
+}  // namespace
 
 FileLoader::FileLoader(int threads) : threadCount_(std::max(1, threads)) {}
 

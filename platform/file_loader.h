@@ -1,7 +1,6 @@
 // Pictures and sounds decoded, and other files read, ahead of use on loader
-// threads. The game names
-// the files it is about to need; a load of a file already decoded takes the
-// result at once, and one still decoding waits for that file alone. Results
+// threads. The game names the files it is about to need; a load of a file
+// already decoded takes the result at once, and one still decoding waits for that file alone. Results
 // nobody asked for yet are kept until asked for, so a wrong guess costs
 // memory, never a different result; a result read through a file access no
 // longer in force is not used. Used from the game thread.
@@ -27,19 +26,16 @@ namespace kit {
 enum class LoadKind { Picture, Sound, Bytes };
 
 struct LoadResult {
-  std::shared_ptr<const Pixels> picture;       // pictures; null when it cannot be loaded
-  PreparedSound sound;                         // sounds
-  std::optional<std::vector<uint8_t>> bytes;   // other files, whole
+  std::shared_ptr<const Pixels> picture;      // pictures; null when it cannot be loaded
+  PreparedSound sound;                        // sounds
+  std::optional<std::vector<uint8_t>> bytes;  // other files, whole
 };
 
 // Decodes counted by where they ran.
 struct LoadCounts {
-  int ahead = 0;   // on a loader thread
+  int ahead = 0;     // on a loader thread
   int onCaller = 0;  // on the thread that asked, never asked for ahead
 };
-
-// One decode of `path` through `access`, as a loader thread runs it.
-LoadResult DecodeFile(LoadKind kind, FileAccess& access, const std::string& path);
 
 class FileLoader {
  public:
