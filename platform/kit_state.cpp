@@ -74,8 +74,10 @@ bool ReleaseImage(int handle) {
 }
 
 int LoaderThreadCount() {
+  // The game thread mostly waits while the preload decodes, so every core
+  // may take a thread; at least two, so a load still overlaps another.
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores - 1, 1, 4);
+  return std::clamp(cores, 2, 4);
 }
 
 void InstallBackend(std::unique_ptr<Backend> backend) {
