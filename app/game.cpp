@@ -45,6 +45,15 @@ bool Game::Initialize() {
   for (const char* path : {kConfigFilePath, kButtonMapPath}) RemoveStaleSaveTemporary(path);
   LoadConfig();
 
+  // The preload lists decode side by side on the kit's loader threads while
+  // the window and the fonts are made; the loads below take the results in
+  // the lists' order, so the handles are as if loaded one by one.
+  const std::optional<std::vector<std::string>> images = ReadPreloadList("trial/img_list.txt");
+  const std::optional<std::vector<std::string>> sounds = ReadPreloadList("trial/sound_list.txt");
+  const std::vector<std::string> none;
+  for (const std::string& path : images.value_or(none)) PrefetchImageFile(path.c_str());
+  for (const std::string& path : sounds.value_or(none)) PrefetchSoundFile(path.c_str());
+
   ChangeWindowMode(1);
   if (StartKit() == -1) return false;
 
@@ -59,10 +68,10 @@ bool Game::Initialize() {
   font28 = CreateSharedFont(28, &font28Size);
   font72 = CreateSharedFont(72, nullptr);
 
-  PreloadList("trial/img_list.txt", "img_list.txt が開けません\n",
-              [this](const std::string& path) { LoadImage(path); });
-  PreloadList("trial/sound_list.txt", "sound_list.txt が開けません\n",
-              [this](const std::string& path) { LoadSound(path); });
+  if (!images) PrintDebugText("img_list.txt が開けません\n");
+  for (const std::string& path : images.value_or(none)) LoadImage(path);
+  if (!sounds) PrintDebugText("sound_list.txt が開けません\n");
+  for (const std::string& path : sounds.value_or(none)) LoadSound(path);
 
   lastCount = GetMicroseconds();
 

@@ -2,13 +2,13 @@
 // ring of nine slots, and voices.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "app/game.h"
 #include "app/globals.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
+#include "story/sound_files.h"
 #include "story/split_fields.h"
 
 int Game::LoadSound(std::string_view path) {
@@ -46,28 +46,23 @@ void Game::PlaySound(const char* command) {
   int count = SplitShortFields(command, fields, ',', 3);
   const char* kind = fields[0];
   const char* name = fields[1];
-  // The path on the stack: effects play every few frames of a fight.
-  char path[kShortFieldSize + 32];
-  auto soundPath = [&path, name](const char* folder) {
-    std::snprintf(path, sizeof path, "trial/sound/%s/%s.ogg", folder, name);
-    return path;
-  };
+  char path[kSoundPathSize];
 
   if (std::strcmp(kind, "bgm") == 0) {
     int sound = 0;
     if (std::strcmp(name, "stop") != 0) {
-      sound = LoadSound(soundPath("bgm"));
+      sound = LoadSound(SoundFilePath(kind, name, path));
       if (sound == currentBgm) return;  // the same music keeps playing
     }
     // A missing or non-numeric fade time reads 0: the change is immediate.
     StartBgm(sound, count >= 3 ? ReadFloatPrefix(fields[2]) : 0.0f);
   } else if (std::strcmp(kind, "se") == 0) {
     seIndex = (seIndex + 1) % 9;
-    seRing[seIndex] = LoadSound(soundPath("se"));
+    seRing[seIndex] = LoadSound(SoundFilePath(kind, name, path));
     ApplySeVolumeToSlot(seIndex);
     StartSound(seRing[seIndex], kPlayBackground, 1);
   } else if (std::strcmp(kind, "voice") == 0) {
-    voice = LoadSound(soundPath("voice"));
+    voice = LoadSound(SoundFilePath(kind, name, path));
     StartSound(voice, kPlayBackground, 1);
   }
 }

@@ -2,10 +2,9 @@
 // line or the end of the file.
 #pragma once
 
-#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
-// Hands every path of the list to `load`. When the list cannot be opened,
-// shows `missingMessage` on the debug text instead.
-void PreloadList(const char* listPath, const char* missingMessage,
-                 const std::function<void(const std::string&)>& load);
+// The paths of the list; nullopt when it cannot be opened.
+std::optional<std::vector<std::string>> ReadPreloadList(const char* listPath);

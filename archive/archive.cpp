@@ -1,6 +1,11 @@
 #include "archive/archive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <new>
 #include <set>
 #include <stdexcept>
@@ -27,11 +32,6 @@ bool Fits(uint64_t offset, uint64_t size, uint64_t limit) {
   return offset <= limit && size <= limit - offset;
 }
 
-bool ReadAt(FileStream& file, uint64_t offset, uint8_t* out, size_t size) {
-  return offset <= static_cast<uint64_t>(INT64_MAX) &&
-         file.Seek(static_cast<int64_t>(offset), 0) && ReadFully(file, out, size);
-}
-
 std::vector<std::string_view> SplitPath(std::string_view path) {
   std::vector<std::string_view> parts;
   size_t start = 0;
@@ -49,18 +49,24 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 std::unique_ptr<Archive> Archive::OpenFile(const std::string& path,
                                            const std::optional<std::string>& keyText,
                                            std::string* failure) {
-  std::unique_ptr<FileStream> file = MakePlainFileAccess()->Open(path);
-  if (!file) return nullptr;
+  const std::string resolved = ResolvePlainPath(path);
+  if (resolved.empty()) return nullptr;
   std::string ignored;
   std::string& why = failure != nullptr ? *failure : ignored;
   try {
+    // The archive closes its file, however the open ends.
     std::unique_ptr<Archive> archive(new Archive);
+    archive->descriptor_ = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = archive->descriptor_;
+    if (descriptor < 0) return nullptr;
     archive->path_ = path;
     archive->keyText_ = KeyTextInUse(keyText);
-    archive->size_ = static_cast<uint64_t>(file->Size());
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+    archive->size_ = static_cast<uint64_t>(info.st_size);
     uint8_t headerBytes[kArchiveHeaderSize];
     if (archive->size_ < kArchiveHeaderSize ||
-        !ReadAt(*file, 0, headerBytes, sizeof headerBytes)) {
+        archive->ReadFileAt(0, headerBytes, sizeof headerBytes) != sizeof headerBytes) {
       why = "too short to be an archive";
       return nullptr;
     }
@@ -78,7 +84,7 @@ std::unique_ptr<Archive> Archive::OpenFile(const std::string& path,
       return nullptr;
     }
     std::vector<uint8_t> block(static_cast<size_t>(stored));
-    if (!ReadAt(*file, position, block.data(), block.size())) {
+    if (archive->ReadFileAt(position, block.data(), block.size()) != block.size()) {
       why = "its file table cannot be read";
       return nullptr;
     }
@@ -96,6 +102,25 @@ std::unique_ptr<Archive> Archive::OpenFile(const std::string& path,
     why = "not enough memory for its file table";
     return nullptr;
   }
+}
+
+size_t Archive::ReadFileAt(uint64_t offset, uint8_t* out, size_t size) const {
+  if (descriptor_ < 0 || offset > static_cast<uint64_t>(INT64_MAX) - size) return 0;
+  size_t total = 0;
+  while (total < size) {
+    const ssize_t got = pread(descriptor_, out + total, size - total,
+                              static_cast<off_t>(offset + total));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    total += static_cast<size_t>(got);
+  }
+  return total;
+}
+
+int64_t Archive::CurrentFileSize() const {
+  struct stat info {};
+  if (descriptor_ < 0 || fstat(descriptor_, &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
 }
 
 std::unique_ptr<Archive> Archive::OpenMemory(uint8_t* image, size_t size, bool copy,
@@ -140,6 +165,7 @@ std::unique_ptr<Archive> Archive::OpenMemory(uint8_t* image, size_t size, bool c
 Archive::~Archive() {
   // The caller gets back the image it gave.
   if (rekeyOnClose_) ConvertImageKeys();
+  if (descriptor_ >= 0) close(descriptor_);
 }
 
 bool Archive::TakeHeader(const uint8_t* bytes) {

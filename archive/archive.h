@@ -67,6 +67,13 @@ class Archive {
   uint64_t size() const { return size_; }
   // The memory image, null for an archive read from its file.
   const uint8_t* image() const { return image_; }
+  // Reads up to `size` bytes at `offset` of the archive's file, which stays
+  // open while the archive does; safe from several threads at once. Returns
+  // the bytes read, fewer when the file ends first.
+  size_t ReadFileAt(uint64_t offset, uint8_t* out, size_t size) const;
+  // The archive file's size now (it may have changed since it was opened);
+  // -1 when it cannot be read.
+  int64_t CurrentFileSize() const;
   // True when files of the image still have to be un-keyed as they are read.
   bool imageKeyed() const { return keyed() && image_ != nullptr && !imageUnkeyed_; }
 
@@ -99,6 +106,7 @@ class Archive {
   std::string keyText_;
   std::vector<uint8_t> block_;  // the decoded header block
 
+  int descriptor_ = -1;  // the archive's file
   uint8_t* image_ = nullptr;
   std::vector<uint8_t> ownImage_;
   bool imageUnkeyed_ = false;     // un-keyed at open

@@ -58,6 +58,58 @@ std::array<TableEntry, 1 << kTableBits> BuildTable(const ArchiveHuffmanTree& tre
   return table;
 }
 
+// Where the codes are short, one look-up of kWideTableBits bits gives up to
+// kWideSymbols whole codes; an entry with none leaves the look-up to the
+// one-code table.
+constexpr int kWideTableBits = 12;
+constexpr int kWideSymbols = 4;
+constexpr size_t kWideTableFrom = 256 * 1024;  // decoded bytes, to pay for the table
+constexpr double kShortCodeBits = 6.0;         // average code length
+
+struct WideEntry {
+  uint8_t symbols[kWideSymbols] = {};
+  uint8_t count = 0;
+  uint8_t length = 0;  // bits of those codes
+};
+
+using WideTable = std::array<WideEntry, 1 << kWideTableBits>;
+
+void BuildWideTable(const ArchiveHuffmanTree& tree, WideTable& table) {
+  for (int index = 0; index < (1 << kWideTableBits); ++index) {
+    WideEntry& entry = table[index];
+    while (entry.count < kWideSymbols) {
+      int node = kArchiveHuffmanRoot;
+      int length = 0;
+      while (node >= kArchiveHuffmanLeaves && entry.length + length < kWideTableBits) {
+        node = tree[node].child[(index >> (entry.length + length)) & 1];
+        ++length;
+      }
+      if (node >= kArchiveHuffmanLeaves) break;
+      entry.symbols[entry.count++] = static_cast<uint8_t>(node);
+      entry.length = static_cast<uint8_t>(entry.length + length);
+    }
+  }
+}
+
+// The average code length the weights give, in bits.
+double AverageCodeBits(const ArchiveHuffmanTree& tree, const ArchiveHuffmanWeights& weights) {
+  std::array<int, kArchiveHuffmanRoot + 1> depth{};
+  // Parents come after their children, so walking down from the root sets
+  // every depth before it is read.
+  for (int node = kArchiveHuffmanRoot; node >= kArchiveHuffmanLeaves; --node) {
+    for (int child : tree[node].child) {
+      if (child >= 0) depth[child] = depth[node] + 1;
+    }
+  }
+  double bits = 0;
+  double total = 0;
+  for (int value = 0; value < kArchiveHuffmanLeaves; ++value) {
+    bits += static_cast<double>(weights[value]) * depth[value];
+    total += weights[value];
+  }
+  return total > 0 ? bits / total : 0;
+}
+
 }  // namespace
 
 std::optional<ArchiveHuffmanHeader> ReadArchiveHuffmanHeader(const uint8_t* source,
@@ -119,6 +171,36 @@ int64_t DecodeArchiveHuffman(const uint8_t* source, size_t sourceSize, uint8_t* 
   };
 
   size_t out = 0;
+  if (lookup == HuffmanLookup::Table && decoded >= kWideTableFrom &&
+      AverageCodeBits(tree, header->weights) < kShortCodeBits) {
+    WideTable wide;
+    BuildWideTable(tree, wide);
+    // Several codes a look-up; an entry without a whole code goes to the
+    // one-code loop below for one code.
+    while (decoded - out >= kWideSymbols && codeBits - position >= 64) {
+      uint64_t window = 0;
+      std::memcpy(&window, codes + position / 8, sizeof window);
+      window >>= position % 8;
+      int available = 64 - static_cast<int>(position % 8);
+      while (available >= kWideTableBits && decoded - out >= kWideSymbols) {
+        const WideEntry& entry = wide[window & ((1u << kWideTableBits) - 1)];
+        if (entry.count == 0) break;
+        std::memcpy(destination + out, entry.symbols, kWideSymbols);
+        out += entry.count;
+        window >>= entry.length;
+        available -= entry.length;
+        position += entry.length;
+      }
+      if (available >= kWideTableBits && decoded - out >= kWideSymbols) {
+        // A long code: one walk from the root.
+        const size_t byte = static_cast<size_t>(position / 8);
+        const unsigned bits = (codes[byte] | (codes[byte + 1] << 8)) >> (position % 8);
+        const TableEntry& entry = table[bits & ((1u << kTableBits) - 1)];
+        position += entry.length;
+        if (!walk(entry.node, out++)) return -1;
+      }
+    }
+  }
   if (lookup == HuffmanLookup::Table) {
     // While 64 bits remain, one load serves several look-ups of 9 bits.
     while (out < decoded && codeBits - position >= 64) {

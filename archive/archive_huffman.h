@@ -22,8 +22,9 @@ struct ArchiveHuffmanHeader {
 std::optional<ArchiveHuffmanHeader> ReadArchiveHuffmanHeader(const uint8_t* source,
                                                              size_t sourceSize);
 
-// How the codes are walked: through a 9-bit look-up table (the normal way)
-// or one bit at a time from the root. Both give the same bytes.
+// How the codes are walked: through look-up tables (the normal way: 9 bits
+// for one code, and on large inputs whose codes are short 12 bits for
+// several), or one bit at a time from the root. Both give the same bytes.
 enum class HuffmanLookup { Table, BitByBit };
 
 // Returns the decoded size the header announces, or -1 when the header is

@@ -10,6 +10,8 @@ namespace {
 
 // The most output one code byte can stand for: a 4-byte match of 8195.
 constexpr uint64_t kMaxExpansion = 2049;
+// Literal runs up to this long are scanned byte by byte.
+constexpr size_t kShortRun = 16;
 
 // Copies a match; the source may overlap the bytes being written, so the
 // copy runs in chunks that double in size, each one reading only bytes that
@@ -43,11 +45,29 @@ int64_t DecodeArchiveLz(const uint8_t* source, size_t sourceSize, uint8_t* desti
   const uint8_t* const end = source + stored;
   size_t out = 0;
   while (in < end) {
-    const uint8_t byte = *in++;
-    if (byte != escape || (in < end && *in == escape)) {
-      if (byte == escape) ++in;
+    // Literals up to the next key code go across in one copy. Short runs
+    // are common in pictures: the first bytes are looked at here, and only a
+    // longer run is left to memchr.
+    const uint8_t* key = in;
+    const uint8_t* const looked = in + std::min<size_t>(kShortRun, end - in);
+    while (key < looked && *key != escape) ++key;
+    if (key == looked && key < end) {
+      const void* found = std::memchr(key, escape, static_cast<size_t>(end - key));
+      key = found != nullptr ? static_cast<const uint8_t*>(found) : end;
+    }
+    const size_t run = static_cast<size_t>(key - in);
+    if (run > 0) {
+      if (run > decoded - out) return -1;
+      std::memcpy(destination + out, in, run);
+      out += run;
+      in += run;
+      continue;
+    }
+    ++in;  // the key code
+    if (in < end && *in == escape) {  // a doubled key code is the byte itself
+      ++in;
       if (out == decoded) return -1;
-      destination[out++] = byte;
+      destination[out++] = escape;
       continue;
     }
     if (in == end) return -1;

@@ -78,18 +78,14 @@ std::unique_ptr<ArchiveStream> ArchiveStream::Open(const Archive& archive,
       ArchiveXorKey(copy.data(), copy.size(), head.dataSize, stream->key_);
       return stream->Decode(copy.data(), copy.size()) ? std::move(stream) : nullptr;
     }
-    std::unique_ptr<FileStream> file = MakePlainFileAccess()->Open(archive.path());
     // The archive file may have changed since it was opened.
-    if (!file || static_cast<uint64_t>(file->Size()) < stream->dataOffset_ + *stored) {
+    const int64_t fileSize = archive.CurrentFileSize();
+    if (fileSize < 0 || static_cast<uint64_t>(fileSize) < stream->dataOffset_ + *stored) {
       return nullptr;
     }
-    if (head.IsStored()) {
-      stream->file_ = std::move(file);
-      return stream;
-    }
+    if (head.IsStored()) return stream;
     std::vector<uint8_t> bytes(storedSize);
-    if (!file->Seek(static_cast<int64_t>(stream->dataOffset_), 0) ||
-        !ReadFully(*file, bytes.data(), bytes.size())) {
+    if (archive.ReadFileAt(stream->dataOffset_, bytes.data(), bytes.size()) != bytes.size()) {
       return nullptr;
     }
     if (stream->keyed_) ArchiveXorKey(bytes.data(), bytes.size(), head.dataSize, stream->key_);
@@ -145,15 +141,7 @@ size_t ArchiveStream::Read(void* buffer, size_t length) {
 }
 
 size_t ArchiveStream::ReadStoredFromFile(uint8_t* out, size_t length) {
-  // Sequential reads find the handle in place and need no seek.
-  const auto wanted = static_cast<int64_t>(dataOffset_ + position_);
-  if (file_->Tell() != wanted && !file_->Seek(wanted, 0)) return 0;
-  size_t total = 0;
-  while (total < length) {
-    const size_t got = file_->Read(out + total, length - total);
-    if (got == 0) break;
-    total += got;
-  }
+  const size_t total = archive_.ReadFileAt(dataOffset_ + position_, out, length);
   if (keyed_) ArchiveXorKey(out, total, head_.dataSize + position_, key_);
   return total;
 }

@@ -45,7 +45,6 @@ class ArchiveStream {
   bool keyed_ = false;
   ArchiveKey key_{};
   std::vector<uint8_t> decoded_;       // a compressed file, whole
-  std::unique_ptr<FileStream> file_;   // a stored file of an archive file
   uint64_t position_ = 0;
   bool endOfFile_ = false;
 };

@@ -46,7 +46,14 @@ int ArchiveTables::ResolveArchivePath(const std::string& path, std::string* inne
     if (index < 0) return -1;
     innerStart = prefix + 1;
   } else {
-    const std::string& extension = CurrentStartupSettings().archiveExtension;
+    const StartupSettings& settings = CurrentStartupSettings();
+    const std::string& extension = settings.archiveExtension;
+    const std::string settingsNow =
+        extension + '\0' + (settings.archiveKey ? "1" + *settings.archiveKey : "0");
+    if (settingsNow != absentSettings_) {
+      absent_.clear();
+      absentSettings_ = settingsNow;
+    }
     // The file's own name (after the last "/") is never tried as an archive.
     size_t start = folder->size() + 1;
     for (size_t end = full.find('/', start); end != std::string::npos;
@@ -54,6 +61,7 @@ int ArchiveTables::ResolveArchivePath(const std::string& path, std::string* inne
       if (end == start) return -1;
       std::string candidate = full.substr(0, end) + "." +
                               (extension.empty() ? kBuiltInExtension : extension);
+      if (absent_.count(candidate) != 0) continue;
       ++probes_;
       index = ArchiveOpenShared(candidate, -1);
       if (index >= 0) {
@@ -61,6 +69,8 @@ int ArchiveTables::ResolveArchivePath(const std::string& path, std::string* inne
         innerStart = end + 1;
         break;
       }
+      // A full table is no answer about the name.
+      if (liveArchives_ < kMaxArchives) absent_.insert(std::move(candidate));
     }
     if (index < 0) return -1;
   }

@@ -60,7 +60,7 @@ class ArchiveTables {
   int64_t ArchivedFileRead(void* buffer, size_t size, size_t count, uint32_t handle);
 
   // How many candidate archive names the mapping has looked for; the path
-  // cache exists to keep this low.
+  // cache and the names known absent exist to keep this low.
   size_t probes() const { return probes_; }
   // The use count of a slot, -1 when it is empty.
   int UseCount(int index) const;
@@ -100,6 +100,10 @@ class ArchiveTables {
   int openFiles_ = 0;
   int firstFreeFile_ = 0;  // no record below it is free
   ArchivePathCache cache_;
+  // Candidate archive names that did not open, so each folder is probed once
+  // a run; forgotten when the extension or the key changes.
+  std::set<std::string> absent_;
+  std::string absentSettings_;
   size_t probes_ = 0;
   std::set<std::string> reportedFailures_;  // archive paths already logged
   std::unique_ptr<FileAccess> plain_;

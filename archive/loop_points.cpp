@@ -171,7 +171,11 @@ std::optional<std::string> MakeLoopPointFilePath(const std::string& soundPath) {
 }
 
 std::optional<LoopPoints> ReadLoopPointFile(const std::string& path) {
-  std::unique_ptr<FileStream> stream = CurrentFileAccess().Open(path);
+  return ReadLoopPointFile(CurrentFileAccess(), path);
+}
+
+std::optional<LoopPoints> ReadLoopPointFile(FileAccess& access, const std::string& path) {
+  std::unique_ptr<FileStream> stream = access.Open(path);
   if (!stream) return std::nullopt;
   uint8_t bytes[kSideFileBytesRead];
   size_t size = 0;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_access.h"
+
 struct vorbis_comment;
 
 namespace kit {
@@ -33,9 +35,11 @@ constexpr size_t kMaxLoopPointPathUnits = 1535;
 // than kMaxLoopPointPathUnits.
 std::optional<std::string> MakeLoopPointFilePath(const std::string& soundPath);
 
-// Reads a side file through the file access in force, so it may lie in an
-// archive. Empty when the file is missing or holds no valid loop.
+// Reads a side file through the file access in force (or `access`), so it
+// may lie in an archive. Empty when the file is missing or holds no valid
+// loop.
 std::optional<LoopPoints> ReadLoopPointFile(const std::string& path);
+std::optional<LoopPoints> ReadLoopPointFile(FileAccess& access, const std::string& path);
 
 // The side file's format, on the file's bytes:
 //   LOOPSTART=<samples>

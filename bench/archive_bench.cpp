@@ -1,15 +1,21 @@
-// The archive layer's costs: the LZ and Huffman decoders next to zlib's
-// inflate on the same bytes (bytes_per_second counts decoded output), and
-// reading every file of the sample tree through its archive next to reading
-// the loose files.
+// The archive layer's costs, side by side with their peers in one run: the
+// LZ and Huffman decoders next to LZ4, zlib's raw inflate and libdeflate on
+// the same bytes (with memcpy as the limit), and reading every file of the
+// sample tree through the game's access, loose and from archives, next to
+// plain reads.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <libdeflate.h>
+#include <lz4.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -19,6 +25,7 @@
 #include "archive/archive_file_access.h"
 #include "archive/archive_huffman.h"
 #include "archive/archive_lz.h"
+#include "bench/side_by_side.h"
 #include "platform/file_access.h"
 #include "platform/kit.h"
 #include "platform/png_codec.h"
@@ -67,125 +74,215 @@ Bytes Input(int which) {
   return bytes;
 }
 
-void Label(benchmark::State& state, const Bytes& input, size_t coded) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
-  state.SetLabel((state.range(0) == 0 ? "tree files " : "pixels ") + std::to_string(input.size()) +
-                 " -> " + std::to_string(coded) + " bytes");
-}
-
-void BM_LzDecode(benchmark::State& state) {
+// Each coder against its peer on the same bytes, with memcpy of the output
+// as the limit: our LZ against LZ4 (the same kind of coder), our Huffman
+// coding against a raw inflate with one reused stream and against
+// libdeflate, and against inflate of a stream of Huffman codes only. Speeds count decoded bytes; "ratio" is coded size / input size.
+void BM_DecodersSideBySide(benchmark::State& state) {
   const Bytes input = Input(static_cast<int>(state.range(0)));
-  const Bytes coded = *EncodeArchiveLz(input.data(), input.size());
   Bytes out(input.size());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(kit::DecodeArchiveLz(coded.data(), coded.size(), out.data(), out.size()));
-  }
-  if (out != input) state.SkipWithError("LZ round trip differs");
-  Label(state, input, coded.size());
-}
-BENCHMARK(BM_LzDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_HuffmanDecode(benchmark::State& state) {
-  const Bytes input = Input(static_cast<int>(state.range(0)));
-  const Bytes coded = EncodeArchiveHuffman(input.data(), input.size());
-  Bytes out(input.size());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        kit::DecodeArchiveHuffman(coded.data(), coded.size(), out.data(), out.size()));
-  }
-  if (out != input) state.SkipWithError("Huffman round trip differs");
-  Label(state, input, coded.size());
-}
-BENCHMARK(BM_HuffmanDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+  const Bytes lz = *EncodeArchiveLz(input.data(), input.size());
+  const Bytes huffman = EncodeArchiveHuffman(input.data(), input.size());
+  Bytes lz4(static_cast<size_t>(LZ4_compressBound(static_cast<int>(input.size()))));
+  lz4.resize(static_cast<size_t>(LZ4_compress_default(reinterpret_cast<const char*>(input.data()),
+                                                      reinterpret_cast<char*>(lz4.data()),
+                                                      static_cast<int>(input.size()),
+                                                      static_cast<int>(lz4.size()))));
+  // Raw deflate (no header, no checksum) at zlib's default level, and with
+  // Huffman codes only (no matches: the same kind of coding as ours).
+  auto rawDeflate = [&](int strategy) {
+    Bytes coded(compressBound(input.size()));
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, strategy);
+    stream.next_in = const_cast<uint8_t*>(input.data());
+    stream.avail_in = static_cast<uInt>(input.size());
+    stream.next_out = coded.data();
+    stream.avail_out = static_cast<uInt>(coded.size());
+    deflate(&stream, Z_FINISH);
+    coded.resize(stream.total_out);
+    deflateEnd(&stream);
+    return coded;
+  };
+  const Bytes deflated = rawDeflate(Z_DEFAULT_STRATEGY);
+  const Bytes huffmanOnly = rawDeflate(Z_HUFFMAN_ONLY);
+  z_stream inflater{};
+  inflateInit2(&inflater, -15);
+  libdeflate_decompressor* libdeflate = libdeflate_alloc_decompressor();
 
-void BM_ZlibInflate(benchmark::State& state) {
-  const Bytes input = Input(static_cast<int>(state.range(0)));
-  uLongf codedSize = compressBound(input.size());
-  Bytes coded(codedSize);
-  compress2(coded.data(), &codedSize, input.data(), input.size(), Z_DEFAULT_COMPRESSION);
-  coded.resize(codedSize);
-  Bytes out(input.size());
-  for (auto _ : state) {
-    uLongf outSize = out.size();
-    benchmark::DoNotOptimize(uncompress(out.data(), &outSize, coded.data(), coded.size()));
+  auto check = [&](const char* name) {
+    if (out != input) state.SkipWithError((std::string(name) + " round trip differs").c_str());
+    std::fill(out.begin(), out.end(), 0);
+  };
+  const std::vector<bench_support::Way> ways = {
+      {"memcpy", [&] { std::memcpy(out.data(), input.data(), input.size()); }},
+      {"lz", [&] { kit::DecodeArchiveLz(lz.data(), lz.size(), out.data(), out.size()); }},
+      {"lz4",
+       [&] {
+         LZ4_decompress_safe(reinterpret_cast<const char*>(lz4.data()),
+                             reinterpret_cast<char*>(out.data()), static_cast<int>(lz4.size()),
+                             static_cast<int>(out.size()));
+       }},
+      {"huffman",
+       [&] { kit::DecodeArchiveHuffman(huffman.data(), huffman.size(), out.data(), out.size()); }},
+      {"inflate",
+       [&] {
+         inflateReset(&inflater);
+         inflater.next_in = const_cast<uint8_t*>(deflated.data());
+         inflater.avail_in = static_cast<uInt>(deflated.size());
+         inflater.next_out = out.data();
+         inflater.avail_out = static_cast<uInt>(out.size());
+         inflate(&inflater, Z_FINISH);
+       }},
+      {"libdeflate",
+       [&] {
+         libdeflate_deflate_decompress(libdeflate, deflated.data(), deflated.size(), out.data(),
+                                       out.size(), nullptr);
+       }},
+      {"inflate_huffman_only",
+       [&] {
+         inflateReset(&inflater);
+         inflater.next_in = const_cast<uint8_t*>(huffmanOnly.data());
+         inflater.avail_in = static_cast<uInt>(huffmanOnly.size());
+         inflater.next_out = out.data();
+         inflater.avail_out = static_cast<uInt>(out.size());
+         inflate(&inflater, Z_FINISH);
+       }},
+  };
+  for (const bench_support::Way& way : ways) {
+    way.run();
+    check(way.name.c_str());
   }
-  if (out != input) state.SkipWithError("inflate round trip differs");
-  Label(state, input, coded.size());
-}
-BENCHMARK(BM_ZlibInflate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+  std::vector<double> seconds;
+  for (auto _ : state) seconds = bench_support::TimeSideBySide(ways, 15);
+  inflateEnd(&inflater);
+  libdeflate_free_decompressor(libdeflate);
 
-// A game folder with the sample tree twice: loose under trial/ and packed
-// into trial.dxa with the game's key, each file coded as the argument says.
+  auto speed = [&](size_t i) { return input.size() / seconds[i] / 1e6; };
+  for (size_t i = 0; i < ways.size(); ++i) state.counters[ways[i].name + "_MBps"] = speed(i);
+  state.counters["lz_ratio"] = static_cast<double>(lz.size()) / input.size();
+  state.counters["lz4_ratio"] = static_cast<double>(lz4.size()) / input.size();
+  state.counters["huffman_ratio"] = static_cast<double>(huffman.size()) / input.size();
+  state.counters["deflate_ratio"] = static_cast<double>(deflated.size()) / input.size();
+  state.counters["lz_vs_lz4"] = speed(1) / speed(2);
+  state.counters["huffman_vs_inflate"] = speed(3) / speed(4);
+  state.counters["huffman_vs_libdeflate"] = speed(3) / speed(5);
+  state.counters["huffman_vs_inflate_huffman_only"] = speed(3) / speed(6);
+  state.counters["huffman_only_ratio"] = static_cast<double>(huffmanOnly.size()) / input.size();
+  state.SetLabel((state.range(0) == 0 ? "tree files, " : "decoded pixels, ") +
+                 std::to_string(input.size()) + " bytes");
+}
+BENCHMARK(BM_DecodersSideBySide)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A game folder holding the sample tree either loose (trial/) or packed
+// into trial.dxa alone, with the game's key; the coding of each file as
+// `coding` says.
 class TreeFolder {
  public:
-  explicit TreeFolder(EntryCoding coding) {
+  explicit TreeFolder(std::optional<std::function<EntryCoding(const std::string&)>> coding) {
     char pattern[] = "/tmp/archive-bench-XXXXXX";
     root_ = mkdtemp(pattern);
-    fs::copy(kTrial, root_ / "trial", fs::copy_options::recursive);
+    if (!coding) {
+      fs::copy(kTrial, root_ / "trial", fs::copy_options::recursive);
+      return;
+    }
     std::string error;
-    const PackResult packed = WriteArchive(
-        *ReadFolder(kTrial.string(), [&](const std::string&) { return coding; }, &error),
-        PackOptions{GAME_ARCHIVE_KEY, 255, true});
+    const PackResult packed =
+        WriteArchive(*ReadFolder(kTrial.string(), *coding, &error),
+                     PackOptions{GAME_ARCHIVE_KEY, 255, true});
     std::ofstream(root_ / "trial.dxa", std::ios::binary)
         .write(reinterpret_cast<const char*>(packed.archive.data()),
                static_cast<std::streamsize>(packed.archive.size()));
-    previous_ = fs::current_path();
-    fs::current_path(root_);
-    SetArchiveExtension("dxa");
-    SetArchiveKey(GAME_ARCHIVE_KEY);
   }
-  ~TreeFolder() {
-    kit::InstallFileAccess(nullptr);
-    fs::current_path(previous_);
-    fs::remove_all(root_);
-  }
+  ~TreeFolder() { fs::remove_all(root_); }
+  const fs::path& root() const { return root_; }
 
  private:
   fs::path root_;
-  fs::path previous_;
 };
 
-int64_t ReadTree(const std::vector<std::string>& paths) {
+// Every file of the tree read whole through `access`, from the game folder
+// `root`.
+int64_t ReadTree(const fs::path& root, kit::FileAccess& access,
+                 const std::vector<std::string>& paths) {
+  fs::current_path(root);
   int64_t total = 0;
   for (const std::string& path : paths) {
-    const auto bytes = kit::ReadWholeFile(path);
-    total += bytes ? static_cast<int64_t>(bytes->size()) : 0;
+    const std::unique_ptr<kit::FileStream> stream = access.Open(path);
+    if (!stream) continue;
+    Bytes bytes(static_cast<size_t>(stream->Size()));
+    if (kit::ReadFully(*stream, bytes.data(), bytes.size())) total += stream->Size();
   }
   return total;
 }
 
-enum TreeRead { kLoose, kArchive, kArchiveFirstOpen };
-
-// Argument 0: how the tree is read; argument 1: the archive's coding.
-void BM_ReadSampleTree(benchmark::State& state) {
-  const auto coding = static_cast<EntryCoding>(state.range(1));
-  TreeFolder folder(coding);
-  const std::vector<std::string> paths = TreeFiles();
-  const auto read = static_cast<TreeRead>(state.range(0));
-  if (read == kLoose) {
-    kit::InstallFileAccess(kit::MakePlainFileAccess());
-  } else {
-    kit::InstallFileAccess(std::make_unique<kit::ArchiveFileAccess>());
-  }
+// The same files read with plain C stdio calls: the floor.
+int64_t ReadTreePlain(const fs::path& root, const std::vector<std::string>& paths) {
+  fs::current_path(root);
   int64_t total = 0;
-  for (auto _ : state) {
-    // A fresh access opens and decodes the archive's header block again.
-    if (read == kArchiveFirstOpen) kit::InstallFileAccess(std::make_unique<kit::ArchiveFileAccess>());
-    total = ReadTree(paths);
+  for (const std::string& path : paths) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) continue;
+    std::fseek(file, 0, SEEK_END);
+    Bytes bytes(static_cast<size_t>(std::ftell(file)));
+    std::fseek(file, 0, SEEK_SET);
+    total += static_cast<int64_t>(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
   }
-  state.SetBytesProcessed(state.iterations() * total);
-  const char* codings[] = {"stored", "lz", "huffman", "lz+huffman"};
-  const char* reads[] = {"loose files", "archive", "archive, first open"};
-  state.SetLabel(std::string(reads[read]) +
-                 (read == kLoose ? "" : std::string(", ") + codings[state.range(1)]) + ", " +
-                 std::to_string(paths.size()) + " files");
+  return total;
 }
-BENCHMARK(BM_ReadSampleTree)
-    ->Args({kLoose, 0})
-    ->Args({kArchive, static_cast<int>(EntryCoding::Stored)})
-    ->Args({kArchive, static_cast<int>(EntryCoding::Lz)})
-    ->Args({kArchive, static_cast<int>(EntryCoding::LzHuffman)})
-    ->Args({kArchiveFirstOpen, static_cast<int>(EntryCoding::Lz)})
-    ->Unit(benchmark::kMillisecond);
+
+// The whole sample tree read six ways, side by side: plain stdio reads; the
+// loose files through the game's own (archive-aware) access; and through the
+// same access from archives, every file stored, LZ, LZ+Huffman, and packed
+// as the README packs it (pictures and sounds stored, the rest LZ). Ratios
+// are times against the loose read through the game's access, which is
+// itself against plain reads.
+void BM_TreeReadsSideBySide(benchmark::State& state) {
+  const std::string previous = fs::current_path().string();
+  SetArchiveExtension("dxa");
+  SetArchiveKey(GAME_ARCHIVE_KEY);
+  const std::vector<std::string> paths = TreeFiles();
+  auto every = [](EntryCoding coding) {
+    return std::function<EntryCoding(const std::string&)>(
+        [coding](const std::string&) { return coding; });
+  };
+  const std::function<EntryCoding(const std::string&)> readme = [](const std::string& path) {
+    const std::string extension = fs::path(path).extension().string();
+    return extension == ".png" || extension == ".ogg" ? EntryCoding::Stored : EntryCoding::Lz;
+  };
+  const TreeFolder loose(std::nullopt);
+  const TreeFolder stored(every(EntryCoding::Stored));
+  const TreeFolder lz(every(EntryCoding::Lz));
+  const TreeFolder lzHuffman(every(EntryCoding::LzHuffman));
+  const TreeFolder packedAsReadme(readme);
+  // One access per folder, kept, as the game keeps its own for the run.
+  std::vector<std::unique_ptr<kit::ArchiveFileAccess>> accesses;
+  for (int i = 0; i < 5; ++i) accesses.push_back(std::make_unique<kit::ArchiveFileAccess>());
+  int64_t expected = 0;
+  int64_t wrong = 0;
+  auto read = [&](const TreeFolder& folder, kit::FileAccess& access) {
+    return [&] { wrong += ReadTree(folder.root(), access, paths) != expected; };
+  };
+  const std::vector<bench_support::Way> ways = {
+      {"plain", [&] { expected = ReadTreePlain(loose.root(), paths); }},
+      {"loose", read(loose, *accesses[0])},
+      {"stored", read(stored, *accesses[1])},
+      {"lz", read(lz, *accesses[2])},
+      {"lz_huffman", read(lzHuffman, *accesses[3])},
+      {"readme", read(packedAsReadme, *accesses[4])},
+  };
+  std::vector<double> seconds;
+  for (auto _ : state) seconds = bench_support::TimeSideBySide(ways, 31);
+  fs::current_path(previous);
+  if (wrong != 0) state.SkipWithError("a read gave another size than the plain read");
+  for (size_t i = 0; i < ways.size(); ++i) state.counters[ways[i].name + "_ms"] = seconds[i] * 1e3;
+  state.counters["loose_vs_plain"] = seconds[1] / seconds[0];
+  for (size_t i = 2; i < ways.size(); ++i) {
+    state.counters[ways[i].name + "_vs_loose"] = seconds[i] / seconds[1];
+  }
+  state.SetLabel(std::to_string(paths.size()) + " files, " + std::to_string(expected) + " bytes");
+}
+BENCHMARK(BM_TreeReadsSideBySide)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -18,11 +19,33 @@ class Mixer;
 // sums of frame times in float stay exact.
 constexpr int64_t kFixedFrameMicroseconds = 15625;
 
-// RGBA pixels, 8 bits a channel, rows top to bottom, no padding.
+// Leaves the bytes a resize adds unset, so a decoder that writes every byte
+// of a picture is not preceded by a pass that zeroes them all.
+template <typename T>
+struct UnsetOnResize : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnsetOnResize<U>;
+  };
+  UnsetOnResize() = default;
+  template <typename U>
+  UnsetOnResize(const UnsetOnResize<U>&) noexcept {}
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+};
+
+// RGBA pixels, 8 bits a channel, rows top to bottom, no padding. Whoever
+// resizes the bytes writes them all.
 struct Pixels {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgba;
+  std::vector<uint8_t, UnsetOnResize<uint8_t>> rgba;
 };
 
 // What one image handle shows: a rectangle of a decoded sheet. Tiles cut
@@ -98,8 +121,10 @@ class Backend {
   virtual int64_t Microseconds() = 0;
   virtual void WaitForAnyKey() = 0;
 
-  // Resources: a decoded sheet or a font becomes a backend token.
+  // Resources: a decoded sheet or a font becomes a backend token. A released
+  // sheet is drawn no more; the backend lets go of it and all it made from it.
   virtual int UploadSheet(const std::shared_ptr<const Pixels>& sheet) = 0;
+  virtual void ReleaseSheet(int token) = 0;
   virtual int CreateFont(int size, int thickness, int type) = 0;
 
   // Draws. The handle is the kit's, for the record; the image is what it shows.

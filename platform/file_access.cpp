@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -58,6 +59,34 @@ class PlainFileStream final : public FileStream {
   int64_t position_ = 0;
 };
 
+class MemoryFileStream final : public FileStream {
+ public:
+  explicit MemoryFileStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+  size_t Read(void* buffer, size_t size) override {
+    const size_t n = std::min(size, bytes_.size() - position_);
+    if (n > 0) std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+  }
+  int64_t Tell() const override { return static_cast<int64_t>(position_); }
+  int64_t Size() const override { return static_cast<int64_t>(bytes_.size()); }
+  bool Seek(int64_t offset, int origin) override {
+    const int64_t base = origin == 0 ? 0 : origin == 1 ? Tell() : origin == 2 ? Size() : -1;
+    int64_t target = 0;
+    if (base < 0 || __builtin_add_overflow(base, offset, &target) || target < 0 ||
+        target > Size()) {
+      return false;
+    }
+    position_ = static_cast<size_t>(target);
+    return true;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t position_ = 0;
+};
+
 class PlainFileAccess final : public FileAccess {
  public:
   bool IsKitDefault() const override { return true; }
@@ -98,8 +127,8 @@ std::string MatchIgnoringCase(const std::string& folder, const std::string& name
   return *std::min_element(matches.begin(), matches.end());
 }
 
-std::unique_ptr<FileAccess>& InstalledAccess() {
-  static std::unique_ptr<FileAccess> access = MakePlainFileAccess();
+std::shared_ptr<FileAccess>& InstalledAccess() {
+  static std::shared_ptr<FileAccess> access = MakePlainFileAccess();
   return access;
 }
 
@@ -118,6 +147,10 @@ bool ReadFully(FileStream& stream, void* buffer, size_t size) {
   return true;
 }
 
+std::unique_ptr<FileStream> MakeMemoryFileStream(std::vector<uint8_t> bytes) {
+  return std::make_unique<MemoryFileStream>(std::move(bytes));
+}
+
 std::unique_ptr<FileAccess> MakePlainFileAccess() { return std::make_unique<PlainFileAccess>(); }
 
 void InstallFileAccess(std::unique_ptr<FileAccess> access) {
@@ -125,6 +158,8 @@ void InstallFileAccess(std::unique_ptr<FileAccess> access) {
 }
 
 FileAccess& CurrentFileAccess() { return *InstalledAccess(); }
+
+std::shared_ptr<FileAccess> SharedFileAccess() { return InstalledAccess(); }
 
 std::string ResolvePlainPath(const std::string& path) {
   std::string written = path;
@@ -167,7 +202,11 @@ std::string ResolvePlainPath(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
-  std::unique_ptr<FileStream> stream = CurrentFileAccess().Open(path);
+  return ReadWholeFile(CurrentFileAccess(), path);
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(FileAccess& access, const std::string& path) {
+  std::unique_ptr<FileStream> stream = access.Open(path);
   if (!stream) {
     return std::nullopt;
   }

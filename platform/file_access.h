@@ -45,12 +45,20 @@ std::unique_ptr<FileAccess> MakePlainFileAccess();
 // Puts a file access in place; null restores the plain one.
 void InstallFileAccess(std::unique_ptr<FileAccess> access);
 FileAccess& CurrentFileAccess();
+// The access in force, for a loader thread: held, it outlives a swap made
+// meanwhile. Taken on the game thread.
+std::shared_ptr<FileAccess> SharedFileAccess();
 
 // The path as it exists on disk, after the separator and case rules; empty
 // when no such file or folder exists.
 std::string ResolvePlainPath(const std::string& path);
 
-// Reads a whole file of the data tree through the file access in force.
+// A stream over bytes already read.
+std::unique_ptr<FileStream> MakeMemoryFileStream(std::vector<uint8_t> bytes);
+
+// Reads a whole file of the data tree through the file access in force, or
+// through `access`.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
+std::optional<std::vector<uint8_t>> ReadWholeFile(FileAccess& access, const std::string& path);
 
 }  // namespace kit

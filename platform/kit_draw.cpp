@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/kit_state.h"
-#include "platform/png_codec.h"
+#include "platform/path_text.h"
 
 namespace kit {
 namespace {
@@ -13,32 +13,15 @@ namespace {
 // Room for one formatted text drawn on screen; longer output is cut.
 constexpr size_t kFormattedTextCapacity = 2048;
 
-std::optional<Pixels> DecodeImageFile(const char* path) {
-  if (path == nullptr) {
-    return std::nullopt;
-  }
-  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
-  if (!bytes) {
-    return std::nullopt;
-  }
-  return DecodePng(bytes->data(), bytes->size());
-}
-
-// Hands a decoded picture to the device; the image shows the whole sheet.
-std::optional<Image> UploadSheet(Pixels pixels) {
+// The whole sheet of the file with `users` more users; nullopt when it cannot
+// be loaded or before the kit starts.
+std::optional<Image> AcquireSheet(const char* path, int users) {
   Backend* device = Device();
-  if (device == nullptr) {
+  if (device == nullptr || path == nullptr) {
     return std::nullopt;
   }
-  Image image;
-  image.sheet = std::make_shared<const Pixels>(std::move(pixels));
-  image.sheetToken = device->UploadSheet(image.sheet);
-  if (image.sheetToken < 0) {
-    return std::nullopt;
-  }
-  image.width = image.sheet->width;
-  image.height = image.sheet->height;
-  return image;
+  KitState& state = State();
+  return state.imageStore.Acquire(path, users, *device, *state.loader);
 }
 
 int DrawRotated(float x, float y, double scale, double angle, int image, int transparent,
@@ -61,12 +44,15 @@ using kit::State;
 // --- Images and drawing -----------------------------------------------------
 
 int LoadImageFile(const char* path, int /*flags*/) {
-  std::optional<kit::Pixels> pixels = kit::DecodeImageFile(path);
-  if (!pixels) {
+  std::optional<kit::Image> image = kit::AcquireSheet(path, 1);
+  if (!image) {
     return -1;
   }
-  std::optional<kit::Image> image = kit::UploadSheet(std::move(*pixels));
-  return image ? State().images.Add(std::move(*image)) : -1;
+  const int handle = State().images.Add(*image);
+  if (handle < 0) {
+    State().imageStore.Release(image->sheetToken, 1, kit::Device());
+  }
+  return handle;
 }
 
 int LoadImageTiles(const char* path, int count, int across, int down, int tileWidth,
@@ -79,35 +65,46 @@ int LoadImageTiles(const char* path, int count, int across, int down, int tileWi
       count > int64_t{across} * down) {
     return -1;
   }
-  std::optional<kit::Pixels> pixels = kit::DecodeImageFile(path);
-  if (!pixels) {
+  // Each tile handle is a user of the sheet.
+  std::optional<kit::Image> sheet = kit::AcquireSheet(path, count);
+  if (!sheet) {
     return -1;
   }
   // Tiles run row by row, so the last row may be short.
   const int64_t columnsUsed = std::min(count, across);
   const int64_t rowsUsed = (int64_t{count} + across - 1) / across;
-  if (columnsUsed * tileWidth > pixels->width || rowsUsed * tileHeight > pixels->height) {
-    return -1;
-  }
-  std::optional<kit::Image> sheet = kit::UploadSheet(std::move(*pixels));
-  if (!sheet) {
-    return -1;
-  }
   kit::HandleTable<kit::Image>& images = State().images;
-  for (int i = 0; i < count; ++i) {
-    kit::Image tile = *sheet;
-    tile.x = (i % across) * tileWidth;
-    tile.y = (i / across) * tileHeight;
-    tile.width = tileWidth;
-    tile.height = tileHeight;
-    handles[i] = images.Add(std::move(tile));
-    if (handles[i] < 0) {
-      for (int j = 0; j < i; ++j) {
-        images.Remove(handles[j]);
-      }
-      std::fill_n(handles, count, -1);
-      return -1;
+  int made = 0;
+  if (columnsUsed * tileWidth <= sheet->width && rowsUsed * tileHeight <= sheet->height) {
+    for (; made < count; ++made) {
+      kit::Image tile = *sheet;
+      tile.x = (made % across) * tileWidth;
+      tile.y = (made / across) * tileHeight;
+      tile.width = tileWidth;
+      tile.height = tileHeight;
+      handles[made] = images.Add(std::move(tile));
+      if (handles[made] < 0) break;
     }
+  }
+  if (made == count) {
+    return 0;
+  }
+  for (int j = 0; j < made; ++j) {
+    images.Remove(handles[j]);
+  }
+  std::fill_n(handles, count, -1);
+  State().imageStore.Release(sheet->sheetToken, count, kit::Device());
+  return -1;
+}
+
+int PrefetchImageFile(const char* path) {
+  kit::KitState& state = State();
+  if (path == nullptr) {
+    return -1;
+  }
+  const std::string key = kit::LoadKey(path);
+  if (!state.imageStore.Holds(key)) {
+    state.loader->Prefetch(kit::LoadKind::Picture, key, path);
   }
   return 0;
 }

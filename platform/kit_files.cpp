@@ -1,8 +1,10 @@
 #include "platform/kit.h"
 
 #include <memory>
+#include <optional>
 
 #include "platform/kit_state.h"
+#include "platform/path_text.h"
 
 using kit::State;
 
@@ -12,12 +14,29 @@ int OpenReadFile(const char* path, int /*flags*/) {
   if (path == nullptr) {
     return 0;
   }
-  std::unique_ptr<kit::FileStream> stream = kit::CurrentFileAccess().Open(path);
+  kit::KitState& state = State();
+  std::unique_ptr<kit::FileStream> stream;
+  std::optional<kit::LoadResult> ahead =
+      state.loader->TakeAsked(kit::LoadKind::Bytes, kit::LoadKey(path));
+  if (ahead && ahead->bytes) {
+    stream = kit::MakeMemoryFileStream(std::move(*ahead->bytes));
+  } else {
+    ++state.filesOpened;
+    stream = kit::CurrentFileAccess().Open(path);
+  }
   if (!stream) {
     return 0;
   }
-  const int handle = State().files.Add(kit::OpenFile{std::move(stream), {}});
+  const int handle = state.files.Add(kit::OpenFile{std::move(stream), {}});
   return handle < 0 ? 0 : handle;
+}
+
+int PrefetchFile(const char* path) {
+  if (path == nullptr) {
+    return -1;
+  }
+  State().loader->Prefetch(kit::LoadKind::Bytes, kit::LoadKey(path), path);
+  return 0;
 }
 
 int ReadTextLine(char* buffer, int bufferSize, int file) {
@@ -44,7 +63,7 @@ int IsFileAtEnd(int file) {
 
 int ReleaseHandle(int handle) {
   kit::KitState& state = State();
-  const bool released = state.files.Remove(handle) || state.images.Remove(handle) ||
+  const bool released = state.files.Remove(handle) || kit::ReleaseImage(handle) ||
                         state.fonts.Remove(handle) || kit::ReleaseSound(handle);
   return released ? 0 : -1;
 }

@@ -89,9 +89,13 @@ int StopKit() {
     state.backend->Stop();
     state.started = false;
   }
+  // Decodes under way finish first; nothing queued is started.
+  state.loader = std::make_unique<kit::FileLoader>(kit::LoaderThreadCount());
   state.images.Clear();
+  state.imageStore.Clear();
   state.fonts.Clear();
   state.sounds.Clear();
+  state.soundStore.clear();
   state.mixer->RemoveAll();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/audio/loop_region.h"
 #include "platform/audio/sound_loader.h"
 #include "platform/kit_state.h"
+#include "platform/path_text.h"
 
 namespace kit {
 namespace {
@@ -23,6 +24,24 @@ int OnSound(const SoundCall& call, Act act) {
   return id != nullptr ? act(*State().mixer, *id) : -1;
 }
 
+// The decoded sound of the file, shared with the handles already loaded
+// from it; its buffer is empty when the file cannot be loaded. The buffer
+// is held only by the mixer's sounds, so it goes with the last of them.
+LoadedSound AcquireSound(const std::string& path) {
+  KitState& state = State();
+  const std::string key = LoadKey(path);
+  SharedSound& shared = state.soundStore[key];
+  if (std::shared_ptr<PcmBuffer> pcm = shared.pcm.lock()) {
+    return LoadedSound{std::move(pcm), shared.loop};
+  }
+  PreparedSound prepared = state.loader->Take(LoadKind::Sound, key, path).sound;
+  if (prepared.rest) {
+    state.decoder->Add(std::move(prepared.rest), prepared.sound.pcm);
+  }
+  shared = SharedSound{prepared.sound.pcm, prepared.sound.loop};
+  return std::move(prepared.sound);
+}
+
 }  // namespace
 }  // namespace kit
 
@@ -39,7 +58,7 @@ int LoadSoundFile(const char* path, int playBuffers, int /*unused*/) {
   kit::SoundCall call{kit::SoundOp::Load, -1, path != nullptr ? path : ""};
   call.playBuffers = playBuffers;
   if (path != nullptr) {
-    kit::LoadedSound sound = kit::LoadOggSound(path, *state.decoder);
+    kit::LoadedSound sound = kit::AcquireSound(path);
     if (sound.pcm) {
       const int id = state.mixer->AddSound(std::move(sound.pcm), playBuffers);
       call.handle = state.sounds.Add(id);
@@ -53,6 +72,18 @@ int LoadSoundFile(const char* path, int playBuffers, int /*unused*/) {
   }
   device->SoundCalled(call);
   return call.handle;
+}
+
+int PrefetchSoundFile(const char* path) {
+  kit::KitState& state = State();
+  if (path == nullptr) {
+    return -1;
+  }
+  const std::string key = kit::LoadKey(path);
+  if (state.soundStore[key].pcm.expired()) {
+    state.loader->Prefetch(kit::LoadKind::Sound, key, path);
+  }
+  return 0;
 }
 
 int StartSound(int sound, int playType, int fromTop) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "archive/archive_file_access.h"
 #include "platform/audio/loop_region.h"
@@ -58,6 +59,25 @@ bool ReleaseSound(int handle) {
   state.mixer->RemoveSound(*id);
   state.sounds.Remove(handle);
   return true;
+}
+
+bool ReleaseImage(int handle) {
+  KitState& state = State();
+  const Image* image = state.images.Find(handle);
+  if (image == nullptr) {
+    return false;
+  }
+  const int token = image->sheetToken;
+  state.images.Remove(handle);
+  state.imageStore.Release(token, 1, Device());
+  return true;
+}
+
+int LoaderThreadCount() {
+  // The game thread mostly waits while the preload decodes, so every core
+  // may take a thread; at least two, so a load still overlaps another.
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores, 2, 4);
 }
 
 void InstallBackend(std::unique_ptr<Backend> backend) {

@@ -5,14 +5,18 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/audio/decode_worker.h"
 #include "platform/audio/mixer.h"
 #include "platform/backend.h"
 #include "platform/file_access.h"
+#include "platform/file_loader.h"
 #include "platform/handle_table.h"
+#include "platform/image_store.h"
 #include "platform/kit_settings.h"
 #include "platform/text_line_reader.h"
 
@@ -29,6 +33,17 @@ struct OpenFile {
   TextLineReader lines;
 };
 
+// A decoded sound shared by every handle loaded from its file while any of
+// them lives.
+struct SharedSound {
+  std::weak_ptr<PcmBuffer> pcm;
+  std::optional<LoopPoints> loop;
+};
+
+// Loader threads: enough to decode a start-up's pictures side by side, few
+// enough to leave the machine to the game.
+int LoaderThreadCount();
+
 struct KitState {
   std::unique_ptr<Backend> backend;
   bool started = false;
@@ -40,10 +55,15 @@ struct KitState {
   HandleTable<Image> images{kImageKind};
   HandleTable<Font> fonts{kFontKind};
   HandleTable<OpenFile> files{kFileKind};
+  int filesOpened = 0;  // by OpenReadFile, not read ahead
   HandleTable<int> sounds{kSoundKind};  // the mixer's id of each sound
+  ImageStore imageStore;
+  std::map<std::string, SharedSound> soundStore;  // by load key
   // Shared with the backend, whose device thread may still pull from it.
   std::shared_ptr<Mixer> mixer = std::make_shared<Mixer>();
   std::unique_ptr<DecodeWorker> decoder = std::make_unique<DecodeWorker>();
+  // Last, so its threads stop before anything else goes.
+  std::unique_ptr<FileLoader> loader = std::make_unique<FileLoader>(LoaderThreadCount());
 };
 
 KitState& State();
@@ -63,5 +83,8 @@ int FormatBounded(char* out, size_t capacity, const char* format, va_list args);
 
 // Frees a sound handle; false when it names no sound.
 bool ReleaseSound(int handle);
+// Frees an image handle and, with its last handle, its sheet; false when it
+// names no image.
+bool ReleaseImage(int handle);
 
 }  // namespace kit

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace kit {
@@ -12,5 +13,9 @@ namespace kit {
 size_t Utf16Length(std::string_view utf8);
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// One name for every spelling of a data-tree path that reaches the same
+// file: "\" as "/", ASCII letters in lower case (look-ups ignore case).
+std::string LoadKey(std::string_view path);
 
 }  // namespace kit

@@ -37,7 +37,7 @@ bool AddImage(Game& game, const char* argument) {
   const float fade = ReadFloatPrefix(fields[4]);
   const float exRate = ReadFloatPrefix(fields[6]);
   const float angle = ReadFloatPrefix(fields[7]);
-  const int texture = game.LoadImage(fields[0]);
+  const int texture = game.LoadImage(fields[kImageAddFileField]);
   if (FindStoryImage(game, name)) return true;
 
   if (FillsScreen(name)) {
@@ -59,7 +59,7 @@ void ChangeImage(Game& game, const char* argument) {
   SplitFields(argument, fields, ',', 5);
   const char* name = fields[0];
   const float seconds = ReadFloatPrefix(fields[1]);
-  const int texture = game.LoadImage(fields[3]);
+  const int texture = game.LoadImage(fields[kImageChangeFileField]);
   const float scale = FillsScreen(name) ? FittedScale(texture) : 1.0f;
   imgObject* image = FindStoryImage(game, name);
   if (!image) return;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/kit.h"
+#include "story/script_prefetch.h"
 #include "story/split_fields.h"
 
 namespace {
@@ -67,6 +68,7 @@ int ScriptBuffer::Load(const std::string& path) {
   if (count < 0) return -1;
   lineCount = count;
   fileName = path;
+  PrefetchScriptFiles(*this);
   return 1;
 }
 

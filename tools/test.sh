@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite: the
 # release build, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and short fuzzing runs. Each stage starts with
-# a heading; the last line sums the stages up.
+# UndefinedBehaviorSanitizer, the kit's loader threads' tests under
+# ThreadSanitizer, and short fuzzing runs. Each stage starts with a heading;
+# the last line sums the stages up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -59,6 +60,20 @@ heading sanitizers "AddressSanitizer + UndefinedBehaviorSanitizer build and test
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests sanitizers build-sanitize
+
+# The kit's loader threads and the state they share, under ThreadSanitizer:
+# only the tests that run them, without the window backend.
+heading threads "ThreadSanitizer: the kit's loader threads"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BUILD_SDL=OFF \
+  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+cmake --build build-tsan -j"$jobs" --target loader_tests platform_tests
+thread_tests=0
+for tests in loader_tests platform_tests; do
+  TSAN_OPTIONS=halt_on_error=1 "build-tsan/tests/$tests" --gtest_brief=1
+  thread_tests=$((thread_tests + $("build-tsan/tests/$tests" --gtest_list_tests | grep -c '^  ')))
+done
+summary+=("threads: $thread_tests passed")
+stage=""
 
 heading fuzzing "Fuzzing, 10 s per target"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BUILD_FUZZ=ON

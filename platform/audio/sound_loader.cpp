@@ -5,26 +5,24 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio/ogg_decoder.h"
-#include "platform/file_access.h"
-
 namespace kit {
 namespace {
 
 // Every sound is looked at, not only music: the side file is found by the
 // sound's name alone, and the game decides only later how it plays a sound.
-std::optional<LoopPoints> AuthoredLoop(const std::string& path, const OggDecoder& decoder) {
+std::optional<LoopPoints> AuthoredLoop(FileAccess& access, const std::string& path,
+                                       const OggDecoder& decoder) {
   std::optional<LoopPoints> loop;
   if (std::optional<std::string> sideFile = MakeLoopPointFilePath(path)) {
-    loop = ReadLoopPointFile(*sideFile);
+    loop = ReadLoopPointFile(access, *sideFile);
   }
   return loop ? loop : decoder.commentLoop();
 }
 
 }  // namespace
 
-LoadedSound LoadOggSound(const std::string& path, DecodeWorker& worker) {
-  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+PreparedSound PrepareOggSound(FileAccess& access, const std::string& path) {
+  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(access, path);
   if (!bytes) {
     return {};
   }
@@ -44,13 +42,21 @@ LoadedSound LoadOggSound(const std::string& path, DecodeWorker& worker) {
     return {};  // headers, but no audio that decodes
   }
   pcm->Commit(got);
-  LoadedSound sound{pcm, AuthoredLoop(path, *decoder)};
+  PreparedSound prepared{{pcm, AuthoredLoop(access, path, *decoder)}, nullptr};
   if (got < head || pcm->Room() == 0) {
     pcm->Finish();
   } else {
-    worker.Add(std::move(decoder), pcm);
+    prepared.rest = std::move(decoder);
   }
-  return sound;
+  return prepared;
+}
+
+LoadedSound LoadOggSound(const std::string& path, DecodeWorker& worker) {
+  PreparedSound prepared = PrepareOggSound(CurrentFileAccess(), path);
+  if (prepared.rest) {
+    worker.Add(std::move(prepared.rest), prepared.sound.pcm);
+  }
+  return std::move(prepared.sound);
 }
 
 }  // namespace kit

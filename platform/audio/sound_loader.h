@@ -10,7 +10,9 @@
 
 #include "archive/loop_points.h"
 #include "platform/audio/decode_worker.h"
+#include "platform/audio/ogg_decoder.h"
 #include "platform/audio/pcm_buffer.h"
+#include "platform/file_access.h"
 
 namespace kit {
 
@@ -22,6 +24,17 @@ struct LoadedSound {
   std::optional<LoopPoints> loop;
 };
 
+// A sound read and started, on any thread: `rest`, when set, still has to
+// decode the remainder into the buffer (on the decode worker).
+struct PreparedSound {
+  LoadedSound sound;
+  std::unique_ptr<OggDecoder> rest;
+};
+
+PreparedSound PrepareOggSound(FileAccess& access, const std::string& path);
+
+// Prepares the sound through the file access in force and hands its rest to
+// `worker`.
 LoadedSound LoadOggSound(const std::string& path, DecodeWorker& worker);
 
 }  // namespace kit

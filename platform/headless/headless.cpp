@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "platform/audio/mixer.h"
@@ -22,6 +23,7 @@ struct Recording {
   int64_t clock = kClockStart;
   Events events;
   int lastToken = 0;
+  std::set<int> liveSheets;
   int wheelTakenInFrame = -1;
   std::shared_ptr<kit::Mixer> mixer;
 };
@@ -90,8 +92,12 @@ class HeadlessBackend final : public kit::Backend {
   void WaitForAnyKey() override { Record().events.waitedForKey = true; }
 
   int UploadSheet(const std::shared_ptr<const kit::Pixels>&) override {
-    return ++Record().lastToken;
+    const int token = ++Record().lastToken;
+    Record().liveSheets.insert(token);
+    return token;
   }
+
+  void ReleaseSheet(int token) override { Record().liveSheets.erase(token); }
 
   int CreateFont(int, int, int) override { return ++Record().lastToken; }
 
@@ -212,6 +218,8 @@ void Install(const Options& options) {
 const std::vector<Frame>& Frames() { return Record().frames; }
 
 int PresentedFrames() { return Record().presented; }
+
+int LiveSheets() { return static_cast<int>(Record().liveSheets.size()); }
 
 const Events& Lifecycle() { return Record().events; }
 

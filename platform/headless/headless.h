@@ -70,6 +70,8 @@ void Install(const Options& options = {});
 // being drawn now is the last one.
 const std::vector<Frame>& Frames();
 int PresentedFrames();
+// Sheets uploaded and not yet released.
+int LiveSheets();
 const Events& Lifecycle();
 
 // The next `frames` frames of the kit's sound mix (kit::kMixRate,

@@ -102,6 +102,8 @@ class SdlBackend final : public kit::Backend {
   int UploadSheet(const std::shared_ptr<const kit::Pixels>& sheet) override {
     return textures_.Add(sheet);
   }
+
+  void ReleaseSheet(int token) override { textures_.Remove(token); }
   int CreateFont(int size, int /*thickness*/, int /*type*/) override { return text_.AddFont(size); }
 
   void DrawImageRotated(int handle, const kit::Image& image, float cx, float cy, double scale,

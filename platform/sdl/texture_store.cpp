@@ -1,5 +1,7 @@
 #include "platform/sdl/texture_store.h"
 
+#include <climits>
+
 namespace sdl {
 
 TextureStore::~TextureStore() { DropTextures(); }
@@ -9,10 +11,21 @@ int TextureStore::Add(const std::shared_ptr<const kit::Pixels>& sheet) {
   return static_cast<int>(sheets_.size());
 }
 
+void TextureStore::Remove(int token) {
+  if (token < 1 || token > static_cast<int>(sheets_.size())) return;
+  sheets_[token - 1].reset();
+  // Keys sort by token first, so the sheet's textures lie together.
+  auto first = textures_.lower_bound(Key{token, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
+  auto last = textures_.lower_bound(Key{token + 1, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
+  for (auto it = first; it != last; ++it) SDL_DestroyTexture(it->second);
+  textures_.erase(first, last);
+}
+
 SDL_Texture* TextureStore::TextureFor(SDL_Renderer* renderer, const kit::Image& image) {
   if (!renderer || image.sheetToken < 1 || image.sheetToken > static_cast<int>(sheets_.size())) {
     return nullptr;
   }
+  if (!sheets_[image.sheetToken - 1]) return nullptr;
   const kit::Pixels& sheet = *sheets_[image.sheetToken - 1];
   if (image.width <= 0 || image.height <= 0 || image.x < 0 || image.y < 0 ||
       image.x + image.width > sheet.width || image.y + image.height > sheet.height) {

@@ -23,6 +23,8 @@ class TextureStore {
 
   // Keeps the sheet and returns its token (from 1).
   int Add(const std::shared_ptr<const kit::Pixels>& sheet);
+  // Lets go of the sheet and destroys the textures made from it.
+  void Remove(int token);
 
   // The texture of the image's rectangle; null when the image does not lie
   // on a known sheet or the renderer refuses the texture.
@@ -33,7 +35,7 @@ class TextureStore {
 
  private:
   using Key = std::tuple<int, int, int, int, int>;  // token, x, y, width, height
-  std::vector<std::shared_ptr<const kit::Pixels>> sheets_;
+  std::vector<std::shared_ptr<const kit::Pixels>> sheets_;  // null once removed
   std::map<Key, SDL_Texture*> textures_;
 };
 

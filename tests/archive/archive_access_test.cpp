@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -97,6 +98,33 @@ TEST_F(ArchiveAccessTest, ASecondPathUnderTheSameFolderProbesNothing) {
   tree.Write("top.txt", "top");
   EXPECT_EQ(Read("top.txt"), "top");
   EXPECT_EQ(tables.probes(), 2u);
+}
+
+TEST_F(ArchiveAccessTest, AFolderWithoutAnArchiveIsProbedOnceUntilTheSettingsChange) {
+  tree.Write("other/a.txt", "a");
+  tree.Write("other/b.txt", "b");
+  kit::ArchiveTables& tables = Tables();
+  EXPECT_EQ(Read("other/a.txt"), "a");
+  EXPECT_EQ(Read("other/b.txt"), "b");
+  EXPECT_EQ(Read("other/a.txt"), "a");
+  EXPECT_EQ(tables.probes(), 1u);
+  // Another key may open what did not open before.
+  SetArchiveKey("anotherKey");
+  EXPECT_EQ(Read("other/a.txt"), "a");
+  EXPECT_EQ(tables.probes(), 2u);
+  SetArchiveExtension("pak");
+  EXPECT_EQ(Read("other/a.txt"), "a");
+  EXPECT_EQ(tables.probes(), 3u);
+}
+
+TEST_F(ArchiveAccessTest, AnOpenArchiveKeepsItsFileForItsEntries) {
+  WriteArchive("trial.dxa", {{"stored.txt", "stored bytes"},
+                             {"lz.txt", std::string(300, 'z'), EntryCoding::Lz}});
+  EXPECT_EQ(Read("trial/stored.txt"), "stored bytes");
+  // The archive stays open, so its entries read on after its name is gone.
+  std::remove((tree.root() + "/trial.dxa").c_str());
+  EXPECT_EQ(Read("trial/stored.txt"), "stored bytes");
+  EXPECT_EQ(Read("trial/lz.txt"), std::string(300, 'z'));
 }
 
 TEST_F(ArchiveAccessTest, ArchivesStayOpenWhileIdleAndCountTheirFiles) {

@@ -200,9 +200,17 @@ TEST_P(HuffmanLookupTest, DecodesWhatThePackerCodes) {
   for (int v = 0, count = 1; v < 20; ++v, count = count * 3 / 2 + 1) {
     skewed.append(static_cast<size_t>(count), static_cast<char>(v * 13));
   }
+  // Large with short codes (the look-ups that give several bytes), with
+  // rare bytes of long codes among them.
+  std::string shortCoded;
+  for (uint32_t i = 0, state = 1; i < 300000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    shortCoded.push_back(static_cast<char>(__builtin_ctz((state >> 8) | (1u << 23)) * 7));
+  }
   for (const std::string& data :
        {std::string("a"), std::string(17, 'q'), std::string(18, 'q'), std::string(70000, 'x'),
-        archive_testing::SampleBytes(100000), archive_testing::SampleBytes(5, 3), skewed}) {
+        archive_testing::SampleBytes(100000), archive_testing::SampleBytes(5, 3), skewed,
+        shortCoded}) {
     const Bytes coded =
         EncodeArchiveHuffman(reinterpret_cast<const uint8_t*>(data.data()), data.size());
     EXPECT_EQ(Decode(coded, GetParam()), data) << data.size() << " bytes";

@@ -96,7 +96,7 @@ TEST_P(DecodeTest, GivesRgba8) {
   ASSERT_TRUE(pixels) << error;
   EXPECT_EQ(pixels->width, c.file.width);
   EXPECT_EQ(pixels->height, c.file.height);
-  EXPECT_EQ(pixels->rgba, c.rgba);
+  EXPECT_EQ(std::vector<uint8_t>(pixels->rgba.begin(), pixels->rgba.end()), c.rgba);
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourTypes, DecodeTest, ::testing::ValuesIn(DecodeCases()),

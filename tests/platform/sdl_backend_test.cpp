@@ -393,3 +393,22 @@ TEST(SdlWindowIcon, OnlyTheLanternResourceHasAnIcon) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OffscreenBackend, AReleasedSheetLetsGoOfItsPixelsAndIsDrawnNoMore) {
+  auto sheet = TwoToneSheet(8, 8, {255, 0, 0}, {255, 0, 0});
+  const std::weak_ptr<const kit::Pixels> held = sheet;
+  const kit::Image image = Upload(std::move(sheet));
+  backend_->Clear(0, 0, 0);
+  backend_->DrawImageRotated(1, image, 32, 32, 4.0, 0.0, false, false, false, true, kit::DrawState{});
+  EXPECT_TRUE(PixelNear(Shot(), 32, 32, {255, 0, 0}));
+
+  backend_->ReleaseSheet(image.sheetToken);
+  EXPECT_EQ(held.use_count(), 1);  // the test's own image alone holds it
+  backend_->Clear(0, 0, 0);
+  backend_->DrawImageRotated(1, image, 32, 32, 4.0, 0.0, false, false, false, true, kit::DrawState{});
+  EXPECT_TRUE(PixelNear(Shot(), 32, 32, {0, 0, 0}));
+}
+
+}  // namespace

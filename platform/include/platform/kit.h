@@ -52,6 +52,8 @@ int LoadImageFile(const char* path, int flags);  // handle or -1
 // in `handles` when the file cannot be loaded.
 int LoadImageTiles(const char* path, int count, int across, int down, int tileWidth,
                    int tileHeight, int* handles);
+// Starts decoding a file that a later load will ask for, off the game thread.
+int PrefetchImageFile(const char* path);
 int GetImageSize(int image, int* width, int* height);
 int GetImageSizeF(int image, float* width, float* height);
 
@@ -101,6 +103,7 @@ int ClearDebugText();
 // Paths are relative to the game's folder; "\" separates like "/", and a path
 // that does not exist as written is matched case-insensitively.
 int OpenReadFile(const char* path, int flags);  // handle, 0 on failure
+int PrefetchFile(const char* path);  // reads the file ahead of OpenReadFile
 // Reads one line without its line break into `buffer`, which always ends with
 // a zero; the rest of a longer line is dropped. A byte-order mark selects the
 // encoding (UTF-8, UTF-16 LE or BE, converted to UTF-8). Returns the stored
@@ -131,6 +134,7 @@ constexpr int kPlayLoop = 3;        // looped, in the background
 // `playBuffers` voices of one sound may sound at once; each start takes the
 // next of them.
 int LoadSoundFile(const char* path, int playBuffers, int unused = -1);  // handle or -1
+int PrefetchSoundFile(const char* path);  // decodes ahead of LoadSoundFile
 int StartSound(int sound, int playType, int fromTop);
 int StopSound(int sound, int unused = 0);
 int SetSoundVolume(int volume, int sound);

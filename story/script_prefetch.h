@@ -1,0 +1,9 @@
+// Tells the kit which pictures, sounds and scripts a freshly loaded script
+// names, so they are decoded and read off the game thread before the lines
+// that use them run. Only the waiting moves: the lines still load them as
+// before.
+#pragma once
+
+#include "story/script_buffer.h"
+
+void PrefetchScriptFiles(const ScriptBuffer& script);
