@@ -274,6 +274,7 @@ int SdlBackend::Present(const std::string& debugText) {
   }
   const int frame = presented_ + 1;
   if (options_.onFrame && options_.captureFrames.count(frame)) CaptureFrame(frame);
+  if (options_.beforePresent) options_.beforePresent(frame);
   SDL_RenderPresent(renderer_);
   presented_ = frame;
   return 0;

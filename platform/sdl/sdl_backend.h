@@ -27,6 +27,9 @@ struct Options {
   // `onFrame`, just before they are presented.
   std::set<int> captureFrames;
   std::function<void(int presentedFrame, const kit::Pixels& frame)> onFrame;
+  // Told of every frame (counted from 1) just before it is presented, after
+  // any read-back. Frame 1 is presented right after the game's start-up.
+  std::function<void(int presentedFrame)> beforePresent;
 };
 
 std::unique_ptr<kit::Backend> MakeBackend(const Options& options);

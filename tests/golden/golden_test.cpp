@@ -49,7 +49,9 @@ Difference Compare(const kit::Pixels& a, const kit::Pixels& b) {
   return d;
 }
 
-TEST(GoldenFrames, BundledStoryCrossFadeAndJump) {
+// One run from the title into the first fight: the fight is slow to reach on
+// the software renderer, and ctest starts every test in a process of its own.
+TEST(GoldenFrames, BundledStoryCrossFadeJumpAndFirstFight) {
   const fs::path source = GAME_SOURCE_DIR;
   std::string folder = (fs::temp_directory_path() / "golden-frames-XXXXXX").string();
   ASSERT_NE(mkdtemp(folder.data()), nullptr);
@@ -61,7 +63,7 @@ TEST(GoldenFrames, BundledStoryCrossFadeAndJump) {
   fs::create_directory_symlink(source / "data/trial", game / "trial");
   fs::copy_file(source / "tests/golden/CC.txt", game / "save/CC.txt");
   const std::string command = std::string(SNAPSHOT_TOOL) + " --data " + game.string() +
-                              " --frames 640 --capture 181,630 --input " +
+                              " --frames 1400 --capture 181,630,1355,1400 --input " +
                               (source / "tests/golden/story_input.txt").string() + " --out " +
                               out.string();
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -69,7 +71,15 @@ TEST(GoldenFrames, BundledStoryCrossFadeAndJump) {
   const struct {
     const char* golden;
     const char* frame;
-  } cases[] = {{"crossfade_0181.png", "frame_0181.png"}, {"jump_0630.png", "frame_0630.png"}};
+  } cases[] = {
+      {"crossfade_0181.png", "frame_0181.png"},
+      {"jump_0630.png", "frame_0630.png"},
+      // The fighters face each other once the curtain is up.
+      {"fight_facing_1355.png", "frame_1355.png"},
+      // The player's tap of R lands: the slash over the enemy, her HP bar
+      // shortened, her BG bar begun and the player's SP spent.
+      {"fight_attack_1400.png", "frame_1400.png"},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.golden);
     std::optional<kit::Pixels> expected = ReadPng(source / "tests/golden" / c.golden);

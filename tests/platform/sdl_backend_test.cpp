@@ -321,6 +321,8 @@ TEST_F(OffscreenBackend, FixedClockFrameLimitAndReadBackFollowPresentedFrames) {
   sdl::Options options;
   options.closeAfterFrames = 3;
   options.captureFrames = {2};
+  std::vector<int> told;
+  options.beforePresent = [&told](int frame) { told.push_back(frame); };
   StartWith(options);
   EXPECT_EQ(backend_->Microseconds(), 0);
   for (int frame = 1; frame <= 3; ++frame) {
@@ -331,6 +333,7 @@ TEST_F(OffscreenBackend, FixedClockFrameLimitAndReadBackFollowPresentedFrames) {
   }
   EXPECT_NE(backend_->Pump(), 0);
   EXPECT_EQ(captured_, std::vector<int>{2});
+  EXPECT_EQ(told, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(OffscreenBackend, ScriptedInputStandsInForTheDevices) {

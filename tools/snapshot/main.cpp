@@ -1,16 +1,20 @@
 // snapshot: plays the game from a data folder on the offscreen backend for a
 // fixed number of frames, optionally driven by an input script, and writes
-// the frames asked for as PNG files (out/frame_0030.png).
+// the frames asked for as PNG files (out/frame_0030.png). The game's random
+// engine is seeded with a fixed number once start-up is done, so a fight's
+// random waits, and with them its frames, come the same in every run.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "app/globals.h"
 #include "platform/backend.h"
 #include "platform/input_script.h"
 #include "platform/kit.h"
@@ -21,12 +25,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Any fixed number does; runs repeat whatever the device would have given.
+constexpr std::mt19937::result_type kRandomSeed = 1;
+
 constexpr const char* kUsage =
     "usage: snapshot --data <folder> --frames <count> --capture <frame,frame,...>\n"
     "                [--input <script file>] [--out <folder>]\n"
     "Runs the game in <folder> offscreen for <count> frames and writes each named frame\n"
     "(counted from 1 by presents) as <out>/frame_NNNN.png; <out> defaults to the\n"
-    "current folder.\n";
+    "current folder. The game's random engine gets a fixed seed, so runs repeat.\n";
 
 struct Arguments {
   std::string data;
@@ -179,6 +186,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "snapshot: cannot write \"%s\"\n", path.string().c_str());
       writeFailed = true;
     }
+  };
+
+  // Start-up seeds the engine from the device; the first present follows it.
+  options.beforePresent = [](int frame) {
+    if (frame == 1) RandomEngine().seed(kRandomSeed);
   };
 
   kit::InstallBackend(sdl::MakeBackend(options));
