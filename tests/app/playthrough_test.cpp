@@ -1,7 +1,8 @@
 // The whole bundled game played headless by a scripted player: from the
 // title through the prologue, a lost fight fought again and won, the base
 // camp's save, shop, rematch and load, the two later chapters and the ending,
-// back to the title.
+// back to the title; then the title's continue and the round after the
+// ending.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,7 +18,8 @@ using testing_support::GameHarness;
 using testing_support::Playthrough;
 using testing_support::ProgressValues;
 
-// Far more frames than the route takes (about three minutes of play).
+// Far more frames than a route takes (the whole game about 4,800 frames,
+// 75 seconds of play).
 constexpr int kFrameLimit = 30000;
 
 std::string Joined(const std::vector<std::string>& entries) {
@@ -99,7 +101,42 @@ TEST_F(PlaythroughTest, TheSaveFileGivesBackWhatWasSaved) {
   // The shop and the rematch changed them before the load...
   EXPECT_FALSE(player->beforeLoading.SameNumbers(saved)) << player->beforeLoading.Describe();
   // ...which brought back the saved ones, the date included, from the file.
-  EXPECT_EQ(player->loaded, saved) << player->loaded.Describe() << "\n" << saved.Describe();
+  EXPECT_EQ(player->loaded, saved);
+}
+
+TEST_F(PlaythroughTest, TheTitlesContinueAndTheEndingsSaveLeadIntoASecondRound) {
+  ASSERT_TRUE(finished) << "stuck after:\n" << Joined(player->trace);
+  using testing_support::FightOutcome;
+  using testing_support::Route;
+  // From the title's continue, the save of the first chapter leads through
+  // the two later chapters to the ending, which saves the next round...
+  const Route toTheEnding = {
+      {{1, "continue"}, {0, "next"}, {0, "next"}, {0, "next"}, {0, "clearSave"}},
+      {FightOutcome::kWin, FightOutcome::kWin}};
+  const ProgressValues chapterThree = player->savedSlot;
+  player->Follow(toTheEnding);
+  ASSERT_TRUE(player->PlayOnce(kFrameLimit)) << "stuck after:\n" << Joined(player->trace);
+  EXPECT_EQ(player->loaded, chapterThree);
+  EXPECT_EQ(player->savedSlot.storyProgress, 2);
+  EXPECT_EQ(player->savedSlot.roundCount, 1);
+  EXPECT_NE(Joined(player->trace).find("file:story_6.txt\nchoose:clearSave\nsaved\n"),
+            std::string::npos)
+      << Joined(player->trace);
+  // ...which continues into the base camp, where the rematch refuses the
+  // round's own difficulty for an opponent not beaten in it and takes the
+  // one below.
+  const Route secondRound = {{{1, "continue"}, {2, "rematch"}, {5, "title"}}, {FightOutcome::kWin}};
+  player->Follow(secondRound);
+  ASSERT_TRUE(player->PlayOnce(kFrameLimit)) << "stuck after:\n" << Joined(player->trace);
+  EXPECT_EQ(player->loaded.roundCount, 1);
+  EXPECT_EQ(Joined(player->trace),
+            Joined({"choose:continue", "loaded", "saveLoad:closed", "file:basecamp.txt",
+                    "at:@@SetGameState:none", "choose:rematch", "rematch:closed",
+                    "file:rematch.txt", "at:@@msgoff", "fight:won", "result:closed",
+                    "at:@@CurtainClause", "file:basecamp.txt", "choose:title",
+                    "file:firstreade.txt", "title"}));
+  EXPECT_EQ(Playthrough::DebugText().find("ScriptError"), std::string::npos)
+      << Playthrough::DebugText();
 }
 
 }  // namespace

@@ -20,28 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTitleScript = "trial/script/firstreade.txt";
-constexpr const char* kEndingScript = "trial/script/story_6.txt";
 
-// A choice of a "@@select" box: how many places down, and what it is for.
-struct Choice {
-  int downs;
-  const char* what;
-};
-
-// Every choice of one play-through, in the order the boxes open.
-constexpr Choice kChoices[] = {
-    {0, "start"},    // the title
-    {0, "lantern"},  // the prologue
-    {0, "retry"},    // the first chapter's lost fight
-    {3, "save"},     {1, "shop"}, {2, "rematch"}, {4, "load"},  // the base camp
-    {0, "next"},     {0, "next"}, {0, "next"},
-    {1, "toTitle"},  // the ending
-};
-
-enum class Outcome { kLose, kWin };
-// The fights in order: the first chapter twice, the rematch, two chapters.
-constexpr Outcome kFights[] = {Outcome::kLose, Outcome::kWin, Outcome::kWin, Outcome::kWin,
-                               Outcome::kWin};
 // Blows exchanged before the fight is decided (a little over a second).
 constexpr int kFightFrames = 80;
 constexpr int kAttackPeriod = 16;
@@ -90,6 +69,23 @@ int UpgradeLevels(const SubGame& battle) {
 }
 
 }  // namespace
+
+const Route& WholeGameRoute() {
+  static const Route route = {
+      {
+          {0, "start"},    // the title
+          {0, "lantern"},  // the prologue
+          {0, "retry"},    // the first chapter's lost fight
+          {3, "save"}, {1, "shop"}, {2, "rematch"}, {4, "load"},  // the base camp
+          {0, "next"}, {0, "next"}, {0, "next"},
+          {1, "toTitle"},  // the ending
+      },
+      // The first chapter twice, the rematch, the two later chapters.
+      {FightOutcome::kLose, FightOutcome::kWin, FightOutcome::kWin, FightOutcome::kWin,
+       FightOutcome::kWin},
+  };
+  return route;
+}
 
 bool ProgressValues::SameNumbers(const ProgressValues& other) const {
   return hours == other.hours && minutes == other.minutes &&
@@ -157,8 +153,7 @@ void Playthrough::StartLoop() {
   fightIndex_ = 0;
   inFight_ = false;
   closedFrames_ = 0;
-  reachedEnding_ = false;
-  atTitleAfterEnding_ = false;
+  backAtTitle_ = false;
 }
 
 SubGame* Playthrough::battle() const {
@@ -188,7 +183,7 @@ void Playthrough::Press(int button) {
 }
 
 void Playthrough::ChooseInput() {
-  if (atTitleAfterEnding_) StartLoop();
+  if (backAtTitle_) StartLoop();
   ++sinceLastPress_;
   Actor* screen = nullptr;
   switch (OpenScreen(harness_.game(), &screen)) {
@@ -196,13 +191,13 @@ void Playthrough::ChooseInput() {
       // Each press reveals a line; the fourth closes it.
       if (Ready()) Press(IK_B);
       return;
-    case Screen::kRematch:
-      // The first row: the one opponent the first chapter has passed.
-      if (Ready() && screenStep_ == 0) {
-        Press(IK_B);
-        screenStep_ = 1;
-      }
+    case Screen::kRematch: {
+      // The first row. A round after the first refuses its own difficulty
+      // for an opponent not yet beaten in it: then one level lower.
+      constexpr int kSteps[] = {IK_B, IK_LEFT, IK_B};
+      if (Ready() && screenStep_ < static_cast<int>(std::size(kSteps))) Press(kSteps[screenStep_++]);
       return;
+    }
     case Screen::kShop:
       UseShop(*screen);
       return;
@@ -232,8 +227,8 @@ void Playthrough::AnswerStory() {
 void Playthrough::AnswerSelect() {
   if (downsLeft_ == -2) return;  // answered; the box is closing
   if (downsLeft_ == -1) {
-    if (choiceIndex_ >= std::size(kChoices)) return;
-    downsLeft_ = kChoices[choiceIndex_].downs;
+    if (choiceIndex_ >= route_->choices.size()) return;
+    downsLeft_ = route_->choices[choiceIndex_].downs;
   }
   if (!Ready()) return;
   if (downsLeft_ > 0) {
@@ -241,7 +236,7 @@ void Playthrough::AnswerSelect() {
     --downsLeft_;
     return;
   }
-  const Choice& choice = kChoices[choiceIndex_++];
+  const RouteChoice& choice = route_->choices[choiceIndex_++];
   Press(IK_B);
   downsLeft_ = -2;
   Note(std::string("choose:") + choice.what);
@@ -263,8 +258,9 @@ void Playthrough::Fight(SubGame& b) {
   if (fightFrames_ % kAttackPeriod == 1) buttons_->Set(IK_R, kButtonPressed);
   if (fightFrames_ % kAttackPeriod == 2) buttons_->Set(IK_R, kButtonReleased);
   if (fightFrames_ != kFightFrames) return;
-  const Outcome outcome = kFights[fightIndex_++ % std::size(kFights)];
-  UnitChara* loser = outcome == Outcome::kWin ? static_cast<UnitChara*>(b.enemy.get())
+  if (fightIndex_ >= route_->fights.size()) return;
+  const FightOutcome outcome = route_->fights[fightIndex_++];
+  UnitChara* loser = outcome == FightOutcome::kWin ? static_cast<UnitChara*>(b.enemy.get())
                                               : static_cast<UnitChara*>(b.player.get());
   if (loser) loser->SetFloat("NowHP", 0.0f);
 }
@@ -339,13 +335,13 @@ bool Playthrough::Observe() {
   if (file != lastFile_) {
     lastFile_ = file;
     Note("file:" + fs::path(file).filename().string());
-    if (file == kEndingScript) reachedEnding_ = true;
   }
-  if (reachedEnding_ && !b && file == kTitleScript && harness_.state() == kStorySelect) {
-    atTitleAfterEnding_ = true;
+  if (choiceIndex_ == route_->choices.size() && !b && file == kTitleScript &&
+      harness_.state() == kStorySelect) {
+    backAtTitle_ = true;
     Note("title");
   }
-  return atTitleAfterEnding_;
+  return backAtTitle_;
 }
 
 bool Playthrough::PlayOnce(int limit) {

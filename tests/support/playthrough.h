@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,17 +37,41 @@ struct ProgressValues {
   std::string Describe() const;
 };
 
+inline void PrintTo(const ProgressValues& values, std::ostream* out) { *out << values.Describe(); }
+
 // The running values ("YMDT" as the date) and those of a save slot.
 ProgressValues RunningProgress(const SubGame& battle);
 ProgressValues SlotProgress(const SubGame& battle, int slot);
 
 enum class BattleScreen { kNone, kResult, kShop, kRematch, kSaveLoad };
 
+// A choice of a "@@select" box: how many places down, and what it is for.
+struct RouteChoice {
+  int downs;
+  const char* what;
+};
+enum class FightOutcome { kLose, kWin };
+
+// The choices a play-through makes, in the order the boxes open, and how
+// its fights end, in order. It is over once every choice is made and the
+// story stands at the title's menu.
+struct Route {
+  std::vector<RouteChoice> choices;
+  std::vector<FightOutcome> fights;
+};
+
+// Title, prologue, the first chapter lost and fought again, the base camp's
+// save, shop, rematch and load, the two later chapters, the ending, title.
+const Route& WholeGameRoute();
+
 class Playthrough {
  public:
   // Gives the harness's game folder the bundled data tree (linked, not
   // copied), a "save/" folder with a button map, and starts the game.
   Playthrough(GameHarness& harness, bool recordFrames);
+
+  // The route of the next play-through (the whole game until changed).
+  void Follow(const Route& route) { route_ = &route; }
 
   // One frame in three steps, so a caller can time the frame alone:
   // choose this frame's buttons, run the frame, look at what it did. The
@@ -60,7 +85,8 @@ class Playthrough {
     Step();
     return Observe();
   }
-  // Plays until back at the title; false when `limit` frames pass first.
+  // Plays the route until back at the title; false when `limit` frames pass
+  // first.
   bool PlayOnce(int limit);
 
   // The alive battle object, or null.
@@ -95,6 +121,7 @@ class Playthrough {
   static constexpr int kPressGap = 4;
 
   GameHarness& harness_;
+  const Route* route_ = &WholeGameRoute();
   ScriptedButtons* buttons_ = nullptr;
   int sinceLastPress_ = 0;
   size_t choiceIndex_ = 0;
@@ -109,8 +136,7 @@ class Playthrough {
   int closedFrames_ = 0;
   bool saveSnapshotDue_ = false;
   bool loadSnapshotDue_ = false;
-  bool reachedEnding_ = false;
-  bool atTitleAfterEnding_ = false;
+  bool backAtTitle_ = false;
   std::string lastFile_;
 };
 
