@@ -195,12 +195,15 @@ void Playthrough::ChooseInput() {
       // The first row. A round after the first refuses its own difficulty
       // for an opponent not yet beaten in it: then one level lower.
       constexpr int kSteps[] = {IK_B, IK_LEFT, IK_B};
-      if (Ready() && screenStep_ < static_cast<int>(std::size(kSteps))) Press(kSteps[screenStep_++]);
+      PressInTurn(kSteps);
       return;
     }
-    case Screen::kShop:
-      UseShop(*screen);
+    case Screen::kShop: {
+      // One more level of the first row, bought, then the shop closed.
+      constexpr int kSteps[] = {IK_RIGHT, IK_B, IK_A};
+      PressInTurn(kSteps);
       return;
+    }
     case Screen::kSaveLoad:
       UseSaveScreen(*screen);
       return;
@@ -263,14 +266,6 @@ void Playthrough::Fight(SubGame& b) {
   UnitChara* loser = outcome == FightOutcome::kWin ? static_cast<UnitChara*>(b.enemy.get())
                                               : static_cast<UnitChara*>(b.player.get());
   if (loser) loser->SetFloat("NowHP", 0.0f);
-}
-
-void Playthrough::UseShop(Actor&) {
-  if (!Ready()) return;
-  // One more level of the first row, bought, then the shop closed.
-  constexpr int kSteps[] = {IK_RIGHT, IK_B, IK_A};
-  if (screenStep_ >= static_cast<int>(std::size(kSteps))) return;
-  Press(kSteps[screenStep_++]);
 }
 
 void Playthrough::UseSaveScreen(Actor& screen) {

@@ -110,10 +110,14 @@ class Playthrough {
   void AnswerStory();
   void AnswerSelect();
   void Fight(SubGame& battle);
-  void UseShop(Actor& shop);
   void UseSaveScreen(Actor& screen);
   bool Ready() const { return sinceLastPress_ >= kPressGap; }
   void Press(int button);
+  // The open screen's next button of `steps`, when the player is ready.
+  template <size_t N>
+  void PressInTurn(const int (&steps)[N]) {
+    if (Ready() && screenStep_ < static_cast<int>(N)) Press(steps[screenStep_++]);
+  }
   void Note(std::string entry) { trace.push_back(std::move(entry)); }
   const char* RunnerFile() const;
   const char* RunnerLine() const;
