@@ -7,6 +7,7 @@
 // exchange of blows, so every run takes the same way.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
