@@ -19,6 +19,17 @@ int TileAt(const int32_t (&frames)[kCharaFrameSlots], int index) {
 
 CharaDraw::CharaDraw(UnitChara* owner) : SpriteComponent(owner, draw_order::kFighters) {}
 
+CharaDraw::~CharaDraw() { ReleaseSheets(); }
+
+void CharaDraw::ReleaseSheets() {
+  for (int32_t* frames : {bodyFrames, shadowFrames}) {
+    for (int i = 0; i < kCharaFrameSlots; ++i) {
+      if (frames[i] > 0) ReleaseHandle(frames[i]);
+      frames[i] = 0;
+    }
+  }
+}
+
 void CharaDraw::Draw() {
   const Actor& fighter = *owner();
   if (fighter.GetInt("BlinkState") != 0) return;

@@ -14,8 +14,13 @@ constexpr float kIdleFrameTime = 0.24f;
 class CharaDraw : public SpriteComponent {
  public:
   explicit CharaDraw(UnitChara* owner);
+  // The sheets' tiles are this fighter's own: they go with it.
+  ~CharaDraw() override;
 
   void Draw() override;
+  // Gives the tiles of both sheets back to the kit before other sheets are
+  // loaded; every slot then draws nothing.
+  void ReleaseSheets();
 
   // Tile handles, row by row; slots no sheet fills stay 0 and draw nothing.
   int32_t bodyFrames[kCharaFrameSlots] = {};

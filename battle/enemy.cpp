@@ -377,7 +377,9 @@ void Enemy::SetCharaImage(const char* id) {
   }
   SetInt("ImgNumY", 0);
   charaDraw->framesPerRow = 4;
-  // 20 frames of 64x64, 4 across and 5 down.
+  // 20 frames of 64x64, 4 across and 5 down, in place of the last
+  // opponent's.
+  charaDraw->ReleaseSheets();
   LoadImageTiles(body, 20, 4, 5, 64, 64, charaDraw->bodyFrames);
   LoadImageTiles(shadow, 20, 4, 5, 64, 64, charaDraw->shadowFrames);
   charaDraw->frameTime = 0.24f;

@@ -29,7 +29,14 @@ WindBox::WindBox(Game* game, Vector2 centre, Vector2 size, const std::string& im
   UpdateGeometry();
 }
 
-WindBox::~WindBox() { game()->RemoveSprite(draw_); }
+WindBox::~WindBox() {
+  game()->RemoveSprite(draw_);
+  // The tiles are this box's own; the screens open and close boxes all game
+  // long.
+  for (int tile : draw_->tiles) {
+    if (tile > 0) ReleaseHandle(tile);
+  }
+}
 
 void WindBox::UpdateGeometry() {
   const float cx = x;

@@ -174,6 +174,39 @@ TEST_F(EnemyTest, ImgPicksTheCharactersSheets) {
   EXPECT_EQ(draw.frameTime, 0.24f);
 }
 
+TEST_F(EnemyTest, ANewOpponentsSheetsTakeThePlaceOfTheLastOnesTiles) {
+  harness.tree().WritePng("trial/img/chara/b0070.png", 256, 320);
+  harness.tree().WritePng("trial/img/chara/b0020.png", 256, 320);
+  WriteStatus({"img,ash"});
+  StartFight();
+  const CharaDraw& draw = *enemy().charaDraw;
+  const int ashFrame = draw.bodyFrames[0];
+  WriteStatus({"img,yuzu"});
+  enemy().LoadStatus("trial/script/status/s.txt");
+  int width = 0;
+  int height = 0;
+  // A rematch after rematch loads sheets again and again: the old tiles go.
+  EXPECT_NE(GetImageSize(ashFrame, &width, &height), 0);
+  EXPECT_EQ(GetImageSize(draw.bodyFrames[0], &width, &height), 0);
+  EXPECT_EQ(width, 64);
+}
+
+TEST_F(EnemyTest, TheFightersSheetTilesGoWithTheBattle) {
+  harness.tree().WritePng("trial/img/chara/b0070.png", 256, 320);
+  WriteStatus({"img,ash"});
+  StartFight();
+  const int enemyFrame = enemy().charaDraw->bodyFrames[0];
+  const int playerFrame = battle().player->charaDraw->bodyFrames[0];
+  int width = 0;
+  int height = 0;
+  ASSERT_EQ(GetImageSize(enemyFrame, &width, &height), 0);
+  ASSERT_EQ(GetImageSize(playerFrame, &width, &height), 0);
+  battle().SetState(1);
+  harness.Step(2);
+  EXPECT_NE(GetImageSize(enemyFrame, &width, &height), 0);
+  EXPECT_NE(GetImageSize(playerFrame, &width, &height), 0);
+}
+
 TEST_F(EnemyTest, AnEnemyWithoutHitPointsDiesAndLosesTheFight) {
   WriteStatus({"Add_HP,-2"});  // MaxHP 0
   StartFight();

@@ -103,4 +103,17 @@ TEST_F(WindBoxTest, MissingImageDrawsNoQuads) {
   for (const DrawRecord& record : DrawFrame()) EXPECT_NE(record.kind, DrawKind::Quad);
 }
 
+TEST_F(WindBoxTest, AClosedBoxGivesBackItsTiles) {
+  auto* box = new WindBox(&game, {100.0f, 100.0f}, {56.0f, 56.0f}, "trial/img/box/msg_box.png", 99);
+  const int corner = box->draw()->tiles[0];
+  const int centre = box->draw()->tiles[4];
+  int width = 0;
+  int height = 0;
+  ASSERT_EQ(GetImageSize(centre, &width, &height), 0);
+  box->SetState(1);
+  game.Update();  // the dead box is deleted at the end of the update
+  EXPECT_NE(GetImageSize(corner, &width, &height), 0);
+  EXPECT_NE(GetImageSize(centre, &width, &height), 0);
+}
+
 }  // namespace
