@@ -49,7 +49,9 @@ TEST_P(HostileEnemyDataTest, RunsWithoutFaultAndTheGameStillAnswers) {
   harness.game().keyMap[11] = kKeyQ;  // the twelfth entry drives SELECT
   harness.Step(300);
   const std::string text = TakeDebugText();
-  if (*c.message != '\0') EXPECT_NE(text.find(c.message), std::string::npos) << text;
+  if (*c.message != '\0') {
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+  }
   ASSERT_TRUE(battle().enemy);
   harness.Step(30);
   EXPECT_EQ(harness.game().running, 1);

@@ -39,7 +39,9 @@ TEST_P(HostileFlowTest, RunsWithoutFaultAndTheGameStillAnswers) {
   harness.game().keyMap[11] = kKeyQ;  // the twelfth entry drives SELECT
   harness.Step(3);
   const std::string text = harness.DebugText();
-  if (*c.message != '\0') EXPECT_NE(text.find(c.message), std::string::npos) << text;
+  if (*c.message != '\0') {
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+  }
   EXPECT_EQ(harness.StepWhileRunning(320), 320);
   EXPECT_EQ(harness.game().subGameRunning, 1);
   EXPECT_NE(harness.DebugText().find("paused\n"), std::string::npos) << harness.DebugText();
