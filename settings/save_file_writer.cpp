@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "platform/kit.h"
@@ -39,6 +40,16 @@ bool WriteTemporary(const std::string& temporary, std::string_view text) {
   return false;
 }
 
+// Whether the file at `path` holds exactly `text`, read no further than one
+// byte past its length; a file that cannot be read does not.
+bool FileHolds(const std::string& path, std::string_view text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::string kept(text.size() + 1, '\0');
+  file.read(kept.data(), static_cast<std::streamsize>(kept.size()));
+  return static_cast<size_t>(file.gcount()) == text.size() && kept.compare(0, text.size(), text) == 0;
+}
+
 }  // namespace
 
 void RemoveStaleSaveTemporary(const std::string& path) {
@@ -48,6 +59,11 @@ void RemoveStaleSaveTemporary(const std::string& path) {
 }
 
 bool WriteSaveFileWhole(const std::string& path, std::string_view text) {
+  // A file that already holds these bytes is left as it is: the screens save
+  // on closing whether or not anything changed, and a synced write is a
+  // stall a player can see.
+  if (FileHolds(path, text)) return true;
+
   // Without its folder every setting would be lost without a word; a failure
   // here shows as the failed open below.
   std::error_code ignored;

@@ -74,6 +74,22 @@ TEST_F(SaveFileWriterTest, TheSavedFileIsReadableByAllAndWritableByItsOwner) {
   EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
+TEST_F(SaveFileWriterTest, AFileThatAlreadyHoldsTheTextIsNotWrittenAgain) {
+  const auto before = fs::last_write_time(At(kSaved));
+  struct stat old {};
+  ASSERT_EQ(stat(At(kSaved).c_str(), &old), 0);
+  EXPECT_TRUE(WriteSaveFileWhole(kSaved, "old\n"));
+  struct stat now {};
+  ASSERT_EQ(stat(At(kSaved).c_str(), &now), 0);
+  EXPECT_EQ(now.st_ino, old.st_ino);  // not replaced by a renamed copy
+  EXPECT_EQ(fs::last_write_time(At(kSaved)), before);
+  // A longer or a shorter text is written.
+  EXPECT_TRUE(WriteSaveFileWhole(kSaved, "old\nand more\n"));
+  EXPECT_EQ(tree.Read(kSaved), "old\nand more\n");
+  EXPECT_TRUE(WriteSaveFileWhole(kSaved, "old"));
+  EXPECT_EQ(tree.Read(kSaved), "old");
+}
+
 TEST(SaveFilesAtStartUp, StaleTemporaryFilesAreRemovedAndLinkTargetsKept) {
   testing_support::GameHarness harness;
   harness.tree().Write("outside.txt", "kept\n");
