@@ -181,6 +181,7 @@ void SubGame::SetEnemy(const char* text, bool keepRound) {
   Enemy* e = enemy.get();
   if (!e) return;
   e->moveScript.Load((std::string("trial/script/move/") + fields[0] + ".txt").c_str());
+  e->KeepMarkSheets();
   e->LoadStatus((std::string("trial/script/status/") + fields[1] + ".txt").c_str());
 }
 
