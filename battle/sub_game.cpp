@@ -94,7 +94,7 @@ void SubGame::Judge(float deltaTime) {
   *GetFloatPtr("GameJudgeCnt") += deltaTime;
   if (GetFloat("GameJudgeCnt") > GetFloat("GameJudgeTim")) {
     SetFloat("GameJudgeCnt", 0.0f);
-    const std::string label = GetString("SetGotoLabel");
+    const std::string& label = GetString("SetGotoLabel");
     JumpStory(label != "none" ? label.c_str() : playerDead ? "lose" : "win");
   }
 }
