@@ -1,5 +1,6 @@
-// The heaviest fight's frame: both fighters acting on scripted buttons, all
-// 80 effects of the two pools running, the status panel. Timed frame by
+// The heaviest fight's frame: both fighters acting on scripted buttons, the
+// 80 effects of the two pools running (topped up at the start of every
+// frame, inside the measurement), the status panel. Timed frame by
 // frame on the headless backend (the game's own work) and on the SDL
 // backend's software renderer offscreen, each as a share of the 60 Hz frame
 // budget at the median and the 99th percentile, beside the backend's empty
@@ -200,12 +201,22 @@ kit::InputScript BusyPlayer(int frames) {
   return input;
 }
 
-// The ADV pool's texts: the story side's lantern effect over the screen.
-std::vector<std::string> LanternTexts() {
+// The kinds that only show something (hit flashes, guards, marks, power-ups):
+// the pools are kept full of them, so that the fighters' own attacks, not
+// the filling, decide the fight.
+constexpr int kShowingKinds[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 21};
+constexpr int kShowingKindCount = sizeof kShowingKinds / sizeof kShowingKinds[0];
+
+// The ADV pool's texts: the showing kinds and the story's lantern over the
+// screen, by script index as the story names them.
+std::vector<std::string> AdvTexts() {
   std::vector<std::string> texts;
   for (int i = 0; i < 30; ++i) {
-    texts.push_back("lantern/,27," + std::to_string(40 + 40 * (i % 15)) + "," +
-                    std::to_string(150 + 200 * (i / 15)));
+    const int kind = kShowingKinds[i % kShowingKindCount];
+    const bool lantern = i % 3 == 2;
+    texts.push_back(std::string(lantern ? "lantern/" : kEffectKinds[kind].folder) + "," +
+                    std::to_string(lantern ? 27 : kind) + "," + std::to_string(40 + 40 * (i % 15)) +
+                    "," + std::to_string(150 + 200 * (i / 15)));
   }
   return texts;
 }
@@ -215,7 +226,7 @@ class Fight {
  public:
   // The backend is installed; from here the game starts and the fight is
   // played until it is in play.
-  Fight() : lanterns_(LanternTexts()) {
+  Fight() : advTexts_(AdvTexts()) {
     kit::InstallFileAccess(std::make_unique<CountingFileAccess>());
     game_ = std::make_unique<Game>();
     ok_ = game_->Initialize();
@@ -240,20 +251,28 @@ class Fight {
   bool ok() const { return ok_; }
   Game& game() { return *game_; }
 
-  // Both pools full again: every free slot starts an effect, the battle's
-  // kinds in turn between the fighters, the lanterns on the story side. The
-  // fighters' own effects then take slot 0 of a full pool.
+  // Both pools full again, the showing kinds in turn between the fighters
+  // and the story side's effects, but for two battle slots: the fighters'
+  // attacks and the hits they land start there in the frame. In a pool with
+  // no free slot they would take slot 0 and cut each other off, and a
+  // fighter whose effect is cut waits for it for ever.
   void Fill() {
     SubGame* battle = Battle();
-    for (int free = battle->FindFreeEffect(); free >= 0; free = battle->FindFreeEffect()) {
+    while (FreeSlots(battle->effectPool) > kFighterRoom) {
       const bool byPlayer = nextKind_ % 2 == 0;
       battle->CreateEffect(byPlayer ? "player" : "enemy", byPlayer ? "enemy" : "player",
-                           nextKind_ % kEffectKindCount);
+                           kShowingKinds[nextKind_ % kShowingKindCount]);
       ++nextKind_;
     }
     for (int free = battle->FindFreeAdvEffect(); free >= 0; free = battle->FindFreeAdvEffect()) {
-      battle->SpawnAdvEffect(lanterns_[free].c_str());
+      battle->SpawnAdvEffect(advTexts_[free].c_str());
     }
+  }
+
+  // The effects of both pools running now.
+  int Running() {
+    SubGame* battle = Battle();
+    return 80 - FreeSlots(battle->effectPool) - FreeSlots(battle->advEffectPool);
   }
 
   // One frame as the main loop runs it. Returns its time in microseconds,
@@ -295,6 +314,14 @@ class Fight {
 
  private:
   static constexpr int kWarmUpLimit = 600;
+  static constexpr int kFighterRoom = 2;
+
+  template <typename Pool>
+  static int FreeSlots(const Pool& pool) {
+    int free = 0;
+    for (const auto& slot : pool) free += slot.get() && !slot.get()->visible;
+    return free;
+  }
 
   SubGame* Battle() {
     for (Actor* actor : game_->actors()) {
@@ -308,7 +335,7 @@ class Fight {
            battle->GetInt("GameState") == 1;
   }
 
-  std::vector<std::string> lanterns_;
+  std::vector<std::string> advTexts_;
   std::unique_ptr<Game> game_;
   bool ok_ = false;
   int nextKind_ = 0;
@@ -320,7 +347,7 @@ constexpr int kFightFrames = 600 + 192 + kMeasuredFrames + 64;
 // ---- Figures ----
 
 struct Spread {
-  double median = 0, p99 = 0;
+  double median = 0, p99 = 0, max = 0;
 };
 
 Spread SpreadOf(std::vector<double> times) {
@@ -329,7 +356,7 @@ Spread SpreadOf(std::vector<double> times) {
   auto at = [&](double share) {
     return times[std::min(times.size() - 1, static_cast<size_t>(share * times.size()))];
   };
-  return {at(0.5), at(0.99)};
+  return {at(0.5), at(0.99), times.back()};
 }
 
 // Per backend: the fight, its draw submission, the floor and the peer.
@@ -344,6 +371,7 @@ void Report(benchmark::State& state, const std::string& name, const std::vector<
   state.counters["p99_us"] = spread.p99;
   state.counters["median_pct"] = 100 * spread.median / kBudgetUs;
   state.counters["p99_pct"] = 100 * spread.p99 / kBudgetUs;
+  state.counters["max_us"] = spread.max;
 }
 
 void ReportCounts(benchmark::State& state, const std::string& name, const Counts& before,
@@ -357,8 +385,8 @@ void ReportCounts(benchmark::State& state, const std::string& name, const Counts
   state.counters["reads_per_frame"] = static_cast<double>(counted.reads) / frames;
 }
 
-// The fight, measured: the pools filled and the frame run with counting on;
-// keeping the fighters up happens between frames.
+// The fight, measured: the pools topped up and the frame run, timed and
+// counted; keeping the fighters up happens between frames, uncounted.
 void MeasureFight(benchmark::State& state, const std::string& backend) {
   chdir(Data().fight.c_str());
   Fight fight;
@@ -370,14 +398,20 @@ void MeasureFight(benchmark::State& state, const std::string& backend) {
   frames.reserve(kMeasuredFrames);
   draws.reserve(kMeasuredFrames);
   const Counts before = CountsNow();
+  double runningAtStart = 0, runningAtEnd = 0;
   for (auto _ : state) {
     fight.KeepGoing();
     double drawUs = 0;
     gCounting = true;
     const Clock::time_point began = Clock::now();
     fight.Fill();
-    const double frameUs = Fight::Micros(began, Clock::now()) + fight.Frame(&drawUs);
+    const double fillUs = Fight::Micros(began, Clock::now());
     gCounting = false;
+    runningAtStart += fight.Running();
+    gCounting = true;
+    const double frameUs = fillUs + fight.Frame(&drawUs);
+    gCounting = false;
+    runningAtEnd += fight.Running();
     frames.push_back(frameUs);
     draws.push_back(drawUs);
     state.SetIterationTime(frameUs / 1e6);
@@ -387,6 +421,9 @@ void MeasureFight(benchmark::State& state, const std::string& backend) {
   gFigures[backend + " draw submission"] = SpreadOf(draws);
   state.counters["draw_median_us"] = gFigures[backend + " draw submission"].median;
   state.counters["draw_p99_us"] = gFigures[backend + " draw submission"].p99;
+  // Of the 80: before the frame, and after it (effects end and start in it).
+  state.counters["effects_at_start"] = runningAtStart / kMeasuredFrames;
+  state.counters["effects_at_end"] = runningAtEnd / kMeasuredFrames;
 }
 
 // The floor: the backend's frame with nothing in it (pump, clear, present).
@@ -533,10 +570,12 @@ void Register(const char* name, void (*run)(benchmark::State&)) {
 void PrintSummary() {
   std::printf("\nOne fight frame against the %.2f ms frame budget (%d frames each):\n",
               kBudgetUs / 1000, kMeasuredFrames);
-  std::printf("%-34s %10s %10s %9s %9s\n", "", "median us", "p99 us", "median %", "p99 %");
+  std::printf("%-32s %10s %10s %10s %9s %9s\n", "", "median us", "p99 us", "max us", "median %",
+              "p99 %");
   for (const auto& [name, spread] : gFigures) {
-    std::printf("%-34s %10.1f %10.1f %8.2f%% %8.2f%%\n", name.c_str(), spread.median, spread.p99,
-                100 * spread.median / kBudgetUs, 100 * spread.p99 / kBudgetUs);
+    std::printf("%-32s %10.1f %10.1f %10.1f %8.2f%% %8.2f%%\n", name.c_str(), spread.median,
+                spread.p99, spread.max, 100 * spread.median / kBudgetUs,
+                100 * spread.p99 / kBudgetUs);
   }
   for (const char* backend : {"headless", "sdl"}) {
     const std::string b = backend;
