@@ -1,7 +1,5 @@
 #include "battle/condition_expression.h"
 
-#include <string>
-
 #include "framework/actor.h"
 #include "framework/fixed_text.h"
 #include "framework/number_text.h"
@@ -83,11 +81,8 @@ bool IsWellFormed(std::string_view list) {
 
 float ReadNamedValue(const Actor* actor, std::string_view name) {
   if (!actor) return kAbsentValue;
-  // The actor's tables are keyed by std::string; names that fit the string's
-  // own short buffer cost no allocation.
-  const std::string key(name);
-  int value = actor->GetInt(key);
-  return value != kAbsentInt ? static_cast<float>(value) : actor->GetFloat(key);
+  const int value = actor->GetInt(name);
+  return value != kAbsentInt ? static_cast<float>(value) : actor->GetFloat(name);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "battle/sub_game.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
+#include "story/split_fields.h"
 
 namespace {
 
@@ -322,6 +323,17 @@ void Enemy::SetResist(int kind) {
   }
   StartEffect("enemy", effect_kind::kResistOn);
   ShowMark(&Cockpit::resistMark, look.sheet);
+}
+
+void Enemy::KeepMarkSheets() {
+  Effect* mark = PanelMark(&Cockpit::resistMark);
+  if (!mark) return;
+  for (int i = 0; i < moveScript.lineCount; ++i) {
+    char fields[2][kShortFieldSize];
+    SplitShortFields(moveScript.lines[i], fields, ':', 2);
+    if (std::strcmp(fields[0], "@@Resist") != 0 || !StartsWithInt(fields[1])) continue;
+    if (const char* sheet = LookOfResist(ReadIntPrefix(fields[1])).sheet) mark->KeepSheet(sheet);
+  }
 }
 
 void Enemy::ShowNotice(const char* text) {

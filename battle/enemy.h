@@ -37,6 +37,9 @@ class Enemy : public UnitChara {
   // mark and a tinted shadow. Any value is stored.
   void SetCharge(int level);
   void SetResist(int kind);
+  // Cuts the resist marks the loaded move script can show, so that showing
+  // one in the fight reads no file.
+  void KeepMarkSheets();
 
   // Runs the script's current line: 1 for a line it does not know, else 0.
   int RunMoveScript();

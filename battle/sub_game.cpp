@@ -94,7 +94,7 @@ void SubGame::Judge(float deltaTime) {
   *GetFloatPtr("GameJudgeCnt") += deltaTime;
   if (GetFloat("GameJudgeCnt") > GetFloat("GameJudgeTim")) {
     SetFloat("GameJudgeCnt", 0.0f);
-    const std::string label = GetString("SetGotoLabel");
+    const std::string& label = GetString("SetGotoLabel");
     JumpStory(label != "none" ? label.c_str() : playerDead ? "lose" : "win");
   }
 }
@@ -181,6 +181,7 @@ void SubGame::SetEnemy(const char* text, bool keepRound) {
   Enemy* e = enemy.get();
   if (!e) return;
   e->moveScript.Load((std::string("trial/script/move/") + fields[0] + ".txt").c_str());
+  e->KeepMarkSheets();
   e->LoadStatus((std::string("trial/script/status/") + fields[1] + ".txt").c_str());
 }
 

@@ -67,9 +67,10 @@ void Actor::SetInt(std::string_view name, int value) {
   if (int* cell = FindCell(intValues, name)) *cell = value;
 }
 
-std::string Actor::GetString(std::string_view name) const {
+const std::string& Actor::GetString(std::string_view name) const {
+  static const std::string kAbsent = "none";
   const std::string* cell = FindCell(stringValues, name);
-  return cell ? *cell : std::string("none");
+  return cell ? *cell : kAbsent;
 }
 
 void Actor::SetString(std::string_view name, std::string_view value) {

@@ -40,7 +40,9 @@ class Actor {
   std::shared_ptr<float> FloatCell(std::string_view name) const;
   int GetInt(std::string_view name) const;
   void SetInt(std::string_view name, int value);
-  std::string GetString(std::string_view name) const;
+  // The cell itself, valid while the actor lives; a shared "none" when
+  // absent.
+  const std::string& GetString(std::string_view name) const;
   void SetString(std::string_view name, std::string_view value);
 
   // Registration by constructors: a new cell under the name.

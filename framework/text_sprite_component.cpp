@@ -1,7 +1,5 @@
 #include "framework/text_sprite_component.h"
 
-#include <string>
-
 #include "framework/actor.h"
 #include "framework/fixed_text.h"
 #include "platform/kit.h"
@@ -25,17 +23,19 @@ CharacterCount CountLayoutCharacters(const char* text) {
 TextSpriteComponent::~TextSpriteComponent() = default;
 
 void TextSpriteComponent::SetText(std::string_view text) {
-  std::string stored;
-  stored.reserve(text.size());
-  for (size_t i = 0; i < text.size() && text[i] != '\0'; ++i) {
+  // Converted on the stack: notices change text in the middle of a fight. As
+  // many bytes as the field holds are enough to find where it cuts.
+  char converted[sizeof text_];
+  size_t length = 0;
+  for (size_t i = 0; i < text.size() && text[i] != '\0' && length < sizeof converted; ++i) {
     if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-      stored += '\n';
+      converted[length++] = '\n';
       ++i;
     } else {
-      stored += text[i];
+      converted[length++] = text[i];
     }
   }
-  CopyFixedText(text_, stored);
+  CopyFixedText(text_, std::string_view(converted, length));
 
   int size = 0;
   QueryFontState(font, &size, nullptr, nullptr);

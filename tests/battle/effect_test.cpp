@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -102,6 +103,29 @@ TEST_F(SheetEffectTest, NewSheetKeepsFrameAndDirectionAndShowsTheLowFrame) {
   EXPECT_EQ(StepAndWatch(8, 4), (std::vector<int>{3, 3, 3, 10, 10, 10, 10, 9}));
   EXPECT_NE(battle_test::OfKind(harness.LastFrame(), headless::DrawKind::Image).at(0).image.sheet,
             oldFrame.image.sheet);
+}
+
+// A mark swaps sheets in the fight: the sheet shown and the kept ones are
+// not read again, any other is cut anew and given back at the next swap.
+TEST_F(SheetEffectTest, ShownAndKeptSheetsShowAgainWithoutTheirFiles) {
+  Effect* effect = MakeEffect("sixteen", 4, 4);
+  harness.tree().WritePng("trial/img/effect/kept.png", 2 * 640, 640);
+  effect->KeepSheet("kept");
+  for (const char* name : {"sixteen", "kept"}) {
+    std::filesystem::remove(harness.tree().root() + "/trial/img/effect/" + name + ".png");
+  }
+  effect->LoadSheet("sixteen");
+  EXPECT_EQ(effect->frameCount(), 16);
+  effect->LoadSheet("kept");
+  EXPECT_EQ(effect->frameCount(), 2);
+  harness.Step();
+  EXPECT_EQ(battle_test::ShownCell(harness.LastFrame(), 2), 1);
+  // Given back at the swap and cut again: the game's image cache still holds
+  // the decoded picture, which the kit shares with the new tiles.
+  effect->LoadSheet("sixteen");
+  EXPECT_EQ(effect->frameCount(), 16);
+  effect->LoadSheet("kept");
+  EXPECT_EQ(effect->frameCount(), 2);
 }
 
 struct BadSheet {

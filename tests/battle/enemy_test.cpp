@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "battle/chara_draw.h"
+#include "battle/cockpit.h"
 #include "platform/kit.h"
 #include "tests/battle/enemy_battle.h"
 
@@ -303,6 +305,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FullGaugeCase>& info) {
       return std::string(info.param.name);
     });
+
+// Setting the enemy cuts the resist marks its script names; the fight then
+// shows them without reading their files.
+TEST_F(EnemyTest, TheResistMarksOfTheMoveScriptAreCutWhenTheEnemyIsSet) {
+  WriteMove({"@@Resist:3", "@@Resist:2", "@@waite:menu"});
+  for (const char* sheet : {"resist_2", "resist_3"}) {
+    harness.tree().WritePng(std::string("trial/img/effect/") + sheet + ".png", 2 * 640, 640);
+  }
+  StartFight();
+  for (const char* sheet : {"resist_2", "resist_3"}) {
+    std::filesystem::remove(harness.tree().root() + "/trial/img/effect/" + sheet + ".png");
+  }
+  Effect& mark = *battle().cockpit->resistMark.get();
+  harness.Step();
+  EXPECT_EQ(mark.visible, 1);
+  EXPECT_EQ(mark.frameCount(), 2);
+  harness.Step();
+  EXPECT_EQ(mark.frameCount(), 2);
+  EXPECT_EQ(enemy().GetInt("ResistState"), 2);
+}
 
 // The script was in a timed wait when the break-down moved it: the wait
 // stands still through the overheat, resumes after it, and then the line

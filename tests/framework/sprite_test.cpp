@@ -185,4 +185,35 @@ TEST_F(SpriteTest, OverlongTextIsCutAtACharacterBoundary) {
   EXPECT_EQ(std::string(text->text()), std::string(198, 'a'));
 }
 
+// The field holds 199 bytes of converted text: the cut counts what is
+// stored, after each "\\n" pair has become one line feed.
+TEST_F(SpriteTest, StoredTextIsConvertedThenCutToTheField) {
+  struct Case {
+    const char* name;
+    std::string given;
+    std::string stored;
+  };
+  std::string wides;
+  for (int i = 0; i < 70; ++i) wides += "あ";
+  std::string pairs;
+  for (int i = 0; i < 150; ++i) pairs += "\\n";
+  const Case cases[] = {
+      {"a pair becomes a line feed", "a\\nb\\", "a\nb\\"},
+      {"text after a zero is dropped", std::string("ab\0cd", 5), "ab"},
+      {"wide characters cut before the one that would pass byte 199", wides, wides.substr(0, 198)},
+      {"pairs count once converted", pairs, std::string(150, '\n')},
+      {"199 bytes fit whole", "x" + wides.substr(0, 198), "x" + wides.substr(0, 198)},
+      {"pairs then a wide character across the cut", pairs + std::string(48, 'b') + "あい",
+       std::string(150, '\n') + std::string(48, 'b')},
+  };
+  Actor actor(&game);
+  auto* text = new TextSpriteComponent(&actor, 5);
+  text->font = font28;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    text->SetText(c.given);
+    EXPECT_EQ(std::string(text->text()), c.stored);
+  }
+}
+
 }  // namespace
