@@ -9,6 +9,14 @@
 #include "framework/number_text.h"
 #include "platform/kit.h"
 
+namespace {
+
+std::string SheetPath(const char* sheetName) {
+  return std::string("trial/img/effect/") + sheetName + ".png";
+}
+
+}  // namespace
+
 void EffectDraw::Draw() {
   if (!owner()->visible) return;
   DrawImageRotatedF(owner()->x + offset().x, owner()->y + offset().y, scale, angle, texture(), 1,
@@ -38,7 +46,7 @@ void Effect::ReleaseFrames() {
 }
 
 void Effect::LoadSheet(const char* sheetName) {
-  const std::string path = std::string("trial/img/effect/") + sheetName + ".png";
+  const std::string path = SheetPath(sheetName);
   const int sheet = game()->LoadImage(path);
   sprite_->SetTexture(sheet);
   sheetWidth_ = 0.0f;
@@ -55,6 +63,10 @@ void Effect::LoadSheet(const char* sheetName) {
     LoadImageTiles(path.c_str(), frameCount_, columns_, rows_, 640, 640, frames_);
   }
   ShowFrame(lowFrame_);
+}
+
+void Effect::PrefetchSheet(const char* sheetName) {
+  PrefetchImageFile(SheetPath(sheetName).c_str());
 }
 
 void Effect::SetFrameRange(int low, int high) {

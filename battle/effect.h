@@ -27,6 +27,8 @@ class Effect : public Actor {
   // Cuts "trial/img/effect/<name>.png" into frames, releasing the frames of
   // the sheet before; the range, direction and timer carry over.
   void LoadSheet(const char* sheetName);
+  // Has that sheet decoded ahead of a LoadSheet.
+  static void PrefetchSheet(const char* sheetName);
   void SetFrameRange(int low, int high);
   void SetFrameTime(float seconds);
 

@@ -99,6 +99,11 @@ Player::Player(Game* game, SubGame* owner) : UnitChara(game, owner) {
 }
 
 // The sprite leaves the draw list with its component, in the actor teardown.
+void Player::PrefetchSheets() {
+  PrefetchImageFile(kBodySheet);
+  PrefetchImageFile(kShadowSheet);
+}
+
 Player::~Player() { moveScript.Free(); }
 
 void Player::ResetStatus() {
