@@ -58,8 +58,8 @@ int LoadScriptList(EffectScriptTable& table) {
   const std::vector<std::string> paths = ListedPaths(list);
   ReleaseHandle(list);
   // Their names are known only now: the loader threads read them side by
-  // side while the loads below take them in order. Past the table's size
-  // only a missing file's successor is ever loaded.
+  // side while the loads below take them in order. A path past the table's
+  // size is loaded only when one before it is missing: it is read then.
   const size_t ahead = std::min(paths.size(), static_cast<size_t>(kEffectScriptCount));
   for (size_t i = 0; i < ahead; ++i) PrefetchFile(paths[i].c_str());
   // The shared loader's slots, used for one script at a time.
