@@ -1,5 +1,7 @@
 #include "battle/chara_draw.h"
 
+#include <algorithm>
+
 #include "battle/unit_chara.h"
 #include "framework/draw_orders.h"
 #include "framework/number_text.h"
@@ -28,6 +30,17 @@ void CharaDraw::ReleaseSheets() {
       frames[i] = 0;
     }
   }
+}
+
+void CharaDraw::ReplaceSheets(const char* body, const char* shadow, int count, int columns,
+                              int rows) {
+  int32_t newBody[kCharaFrameSlots] = {};
+  int32_t newShadow[kCharaFrameSlots] = {};
+  LoadImageTiles(body, count, columns, rows, 64, 64, newBody);
+  LoadImageTiles(shadow, count, columns, rows, 64, 64, newShadow);
+  ReleaseSheets();
+  std::copy(std::begin(newBody), std::end(newBody), bodyFrames);
+  std::copy(std::begin(newShadow), std::end(newShadow), shadowFrames);
 }
 
 void CharaDraw::Draw() {

@@ -21,6 +21,11 @@ class CharaDraw : public SpriteComponent {
   // Gives the tiles of both sheets back to the kit before other sheets are
   // loaded; every slot then draws nothing.
   void ReleaseSheets();
+  // Cuts the two sheets into 64x64 tiles (`count` of them, `columns` across
+  // and `rows` down) in place of the ones held. The new tiles are cut before
+  // the old are given back, so the same sheets again share the picture the
+  // kit still holds instead of decoding it anew.
+  void ReplaceSheets(const char* body, const char* shadow, int count, int columns, int rows);
 
   // Tile handles, row by row; slots no sheet fills stay 0 and draw nothing.
   int32_t bodyFrames[kCharaFrameSlots] = {};

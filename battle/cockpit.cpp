@@ -85,6 +85,10 @@ void Cockpit::MakeMarks() {
   }
 }
 
+void Cockpit::PrefetchMarks() {
+  for (const Mark& mark : kMarks) Effect::PrefetchSheet(mark.sheet);
+}
+
 Cockpit::~Cockpit() {
   for (const Mark& mark : kMarks) {
     if (Effect* effect = (this->*mark.link).get()) effect->SetState(1);

@@ -31,6 +31,9 @@ class Cockpit : public Actor {
   Cockpit(Game* game, SubGame* battle, Player* player, Enemy* enemy);
   ~Cockpit() override;
 
+  // Has the marks' sheets decoded ahead of a panel being built.
+  static void PrefetchMarks();
+
   // The bars' lengths from the bound ratios, every frame.
   void UpdateActor(float deltaTime) override;
 

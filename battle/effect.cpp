@@ -9,6 +9,14 @@
 #include "framework/number_text.h"
 #include "platform/kit.h"
 
+namespace {
+
+std::string SheetPath(const char* sheetName) {
+  return std::string("trial/img/effect/") + sheetName + ".png";
+}
+
+}  // namespace
+
 void EffectDraw::Draw() {
   if (!owner()->visible) return;
   DrawImageRotatedF(owner()->x + offset().x, owner()->y + offset().y, scale, angle, texture(), 1,
@@ -47,7 +55,7 @@ void Effect::ReleaseFrames() {
 Effect::CutSheet Effect::Cut(const char* sheetName) {
   CutSheet cut;
   cut.name = sheetName;
-  const std::string path = "trial/img/effect/" + cut.name + ".png";
+  const std::string path = SheetPath(sheetName);
   cut.sheet = game()->LoadImage(path);
   float width = 0.0f;
   float height = 0.0f;
@@ -89,6 +97,10 @@ void Effect::KeepSheet(const char* sheetName) {
     own_ = CutSheet{};
     shownKept_ = static_cast<int>(kept_.size()) - 1;
   }
+}
+
+void Effect::PrefetchSheet(const char* sheetName) {
+  PrefetchImageFile(SheetPath(sheetName).c_str());
 }
 
 void Effect::SetFrameRange(int low, int high) {

@@ -34,6 +34,8 @@ class Effect : public Actor {
   // Cuts a sheet now and keeps it for the effect's life, so that showing it
   // in a fight reads no file.
   void KeepSheet(const char* sheetName);
+  // Has that sheet decoded ahead of a LoadSheet.
+  static void PrefetchSheet(const char* sheetName);
   void SetFrameRange(int low, int high);
   void SetFrameTime(float seconds);
 

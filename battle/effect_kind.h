@@ -83,3 +83,5 @@ constexpr int kMagic3 = 22;
 // list order; returns how many were loaded (0..45). A listed file that
 // cannot be opened takes no index, so the files after it move up.
 int LoadScriptList(EffectScriptTable& table);
+// Has the list read ahead; its scripts are read ahead once it is parsed.
+void PrefetchScriptList();

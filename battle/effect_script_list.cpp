@@ -1,5 +1,6 @@
 // Reading the effect scripts: the list file names them, one path a line, and
 // the list order is the script index.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -32,7 +33,21 @@ bool FileOpens(const char* path) {
   return true;
 }
 
+// The paths the list names, in order, up to its first empty line.
+std::vector<std::string> ListedPaths(int list) {
+  std::vector<std::string> paths;
+  char path[512];
+  while (ReadTextLine(path, sizeof path, list) > 0) {
+    path[std::strcspn(path, "\r\n")] = '\0';
+    if (path[0] == '\0') break;
+    paths.emplace_back(path);
+  }
+  return paths;
+}
+
 }  // namespace
+
+void PrefetchScriptList() { PrefetchFile(kListPath); }
 
 int LoadScriptList(EffectScriptTable& table) {
   const int list = OpenReadFile(kListPath, 0);
@@ -40,23 +55,26 @@ int LoadScriptList(EffectScriptTable& table) {
     PrintDebugText("script_list.txt が開けません\n");
     return 0;
   }
+  const std::vector<std::string> paths = ListedPaths(list);
+  ReleaseHandle(list);
+  // Their names are known only now: the loader threads read them side by
+  // side while the loads below take them in order. A path past the table's
+  // size is loaded only when one before it is missing: it is read then.
+  const size_t ahead = std::min(paths.size(), static_cast<size_t>(kEffectScriptCount));
+  for (size_t i = 0; i < ahead; ++i) PrefetchFile(paths[i].c_str());
   // The shared loader's slots, used for one script at a time.
   std::vector<char[kScriptLineSize]> loaded(kEffectScriptLines);
   int count = 0;
-  char path[512];
-  while (ReadTextLine(path, sizeof path, list) > 0) {
-    path[std::strcspn(path, "\r\n")] = '\0';
-    if (path[0] == '\0') break;
-    if (count >= kEffectScriptCount) continue;
+  for (const std::string& path : paths) {
+    if (count >= kEffectScriptCount) break;
     if (LoadScriptLines(path, "@@end", loaded.data(), kEffectScriptLines) < 0) {
       // A missing file takes no index (the loader said which). One that opens
       // but is refused whole keeps its index, empty, so the scripts after it
       // stay where the kinds expect them.
-      if (!FileOpens(path)) continue;
+      if (!FileOpens(path.c_str())) continue;
     }
     StoreScript(loaded.data(), table.scripts[count]);
     ++count;
   }
-  ReleaseHandle(list);
   return count;
 }

@@ -97,7 +97,7 @@ Enemy::Enemy(Game* game, SubGame* owner) : UnitChara(game, owner) {
   charaDraw = new CharaDraw(this);
   charaDraw->scale = 3.0f;
   charaDraw->reverseX = 0;
-  SetCharaImage("yuzu");
+  SetCharaImage(kFirstLook);
   SetPosition({800.0f, 400.0f});
   BindInt("GameState", *owner, "GameState");
   for (const Named& value : kFloatsAtConstruction) AddFloat(value.name, value.value);
@@ -359,12 +359,16 @@ void Enemy::HideMark(ActorLink<Effect> Cockpit::*mark) {
   if (Effect* effect = PanelMark(mark)) effect->visible = 0;
 }
 
-void Enemy::SetCharaImage(const char* id) {
-  struct Sheets {
-    const char* id;
-    const char* body;
-    const char* shadow;
-  };
+namespace {
+
+struct Sheets {
+  const char* id;
+  const char* body;
+  const char* shadow;
+};
+
+// The sheets of a character id; empty names for an unknown id.
+Sheets SheetsOf(const char* id) {
   static constexpr Sheets kSheets[] = {
       {"yuzu", "trial/img/chara/b0020.png", "trial/img/chara/b0021.png"},
       {"momiji", "trial/img/chara/b0010.png", "trial/img/chara/b0011.png"},
@@ -378,22 +382,28 @@ void Enemy::SetCharaImage(const char* id) {
       {"odette", "trial/img/chara/b0100.png", "trial/img/chara/b0101.png"},
       {"karina", "trial/img/chara/b0110.png", "trial/img/chara/b0111.png"},
   };
-  const char* body = "";
-  const char* shadow = "";
   for (const Sheets& sheets : kSheets) {
-    if (std::strcmp(id, sheets.id) == 0) {
-      body = sheets.body;
-      shadow = sheets.shadow;
-      break;
-    }
+    if (std::strcmp(id, sheets.id) == 0) return sheets;
   }
+  return {id, "", ""};
+}
+
+}  // namespace
+
+void Enemy::PrefetchCharaImage(const char* id) {
+  const Sheets sheets = SheetsOf(id);
+  if (*sheets.body == '\0') return;
+  PrefetchImageFile(sheets.body);
+  PrefetchImageFile(sheets.shadow);
+}
+
+void Enemy::SetCharaImage(const char* id) {
+  const Sheets sheets = SheetsOf(id);
   SetInt("ImgNumY", 0);
   charaDraw->framesPerRow = 4;
   // 20 frames of 64x64, 4 across and 5 down, in place of the last
   // opponent's.
-  charaDraw->ReleaseSheets();
-  LoadImageTiles(body, 20, 4, 5, 64, 64, charaDraw->bodyFrames);
-  LoadImageTiles(shadow, 20, 4, 5, 64, 64, charaDraw->shadowFrames);
+  charaDraw->ReplaceSheets(sheets.body, sheets.shadow, 20, 4, 5);
   charaDraw->frameTime = 0.24f;
   SetFloat("ImgCnt", 0.0f);
 }

@@ -26,6 +26,10 @@ class Enemy : public UnitChara {
   void LoadStatus(const char* path);
   // The body and shadow sheets of a character id; none for an unknown id.
   void SetCharaImage(const char* id);
+  // The look an enemy is built with, until a status file names another.
+  static constexpr const char* kFirstLook = "yuzu";
+  // Has the sheets of a character id decoded ahead of SetCharaImage.
+  static void PrefetchCharaImage(const char* id);
 
   // The break gauge. A full gauge breaks only on a further gain when
   // `checkFull` is set.

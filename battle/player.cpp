@@ -93,12 +93,16 @@ Player::Player(Game* game, SubGame* owner) : UnitChara(game, owner) {
   BindInt("GameState", *owner, "GameState");
   for (const IntValue& value : kInts) AddInt(value.name, value.value);
   for (const FloatValue& value : kFloats) AddFloat(value.name, value.value);
-  LoadImageTiles(kBodySheet, kSheetTiles, 4, 7, 64, 64, charaDraw->bodyFrames);
-  LoadImageTiles(kShadowSheet, kSheetTiles, 4, 7, 64, 64, charaDraw->shadowFrames);
+  charaDraw->ReplaceSheets(kBodySheet, kShadowSheet, kSheetTiles, 4, 7);
   ResetStatus();
 }
 
 // The sprite leaves the draw list with its component, in the actor teardown.
+void Player::PrefetchSheets() {
+  PrefetchImageFile(kBodySheet);
+  PrefetchImageFile(kShadowSheet);
+}
+
 Player::~Player() { moveScript.Free(); }
 
 void Player::ResetStatus() {

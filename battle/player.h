@@ -13,6 +13,9 @@ class Player : public UnitChara {
   Player(Game* game, SubGame* subGame);
   ~Player() override;
 
+  // Has the sheets decoded ahead of a player being built.
+  static void PrefetchSheets();
+
   void ProcessInput(const int* buttons) override;
   void UpdateActor(float deltaTime) override;
 

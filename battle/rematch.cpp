@@ -30,6 +30,8 @@ constexpr const char* kPairs[kRematchRows] = {
     "m_odette,s_odette",   "m_karina,s_karina"};
 constexpr const char* kPortraitIds[kRematchRows] = {"0030", "0040", "0050", "0060", "0070",
                                                     "0080", "0090", "0100", "0110", "0120"};
+constexpr const char* kFigureSheet = "trial/img/chara/rematch.png";
+constexpr const char* kRematchScript = "trial/script/rematch.txt";
 constexpr const char* kUnknownName = "？？？";
 constexpr const char* kNotYetBeaten = "はこの周回で撃破していないため今の難易度では再戦できません。";
 
@@ -63,6 +65,13 @@ void RematchDraw::Draw() {
   SetBlendMode(kBlendNone, 0);
 }
 
+void Rematch::PrefetchFiles() {
+  PrefetchImageFile(kFigureSheet);
+  for (const char* id : kPortraitIds) PrefetchImageFile(PortraitPath(id).c_str());
+  for (const char* pair : kPairs) SubGame::PrefetchEnemyFiles(pair);
+  PrefetchFile(kRematchScript);
+}
+
 Rematch::Rematch(Game* game, SubGame* owner) : Actor(game), battle(owner) {
   owner->SetInt("GameState", 6);
   SetPosition(kCentre);
@@ -93,7 +102,7 @@ Rematch::Rematch(Game* game, SubGame* owner) : Actor(game), battle(owner) {
   levelText = makeText("", ShownColour(), T::kLeft);
 
   std::fill(std::begin(figureTiles), std::end(figureTiles), -1);
-  if (LoadImageTiles("trial/img/chara/rematch.png", kRematchRows, kRematchRows, 1, 64, 64,
+  if (LoadImageTiles(kFigureSheet, kRematchRows, kRematchRows, 1, 64, 64,
                      figureTiles) == -1) {
     std::fill(std::begin(figureTiles), std::end(figureTiles), -1);
   }
@@ -252,7 +261,7 @@ void Rematch::Decide() {
   }
   b.SetInt("RoundCnt", GetInt("nowLevelSelect"));
   b.SetEnemy(kPairs[row], true);
-  if (ScriptObject* runner = game()->story.get()) runner->ChangeScript("trial/script/rematch.txt");
+  if (ScriptObject* runner = game()->story.get()) runner->ChangeScript(kRematchScript);
   SetState(1);
 }
 

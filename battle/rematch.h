@@ -35,6 +35,11 @@ class Rematch : public Actor {
   Rematch(Game* game, SubGame* battle);
   ~Rematch() override;
 
+  // Has what a menu and its choices read decoded and read ahead: the
+  // figures, the portraits, each row's enemy files and the script the
+  // choice changes to.
+  static void PrefetchFiles();
+
   void ProcessInput(const int* buttons) override;
   void UpdateActor(float deltaTime) override;
 

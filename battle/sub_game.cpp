@@ -5,15 +5,53 @@
 #include "app/game.h"
 #include "app/globals.h"
 #include "battle/condition_expression.h"
+#include "battle/effect_kind.h"
 #include "battle/progression_values.h"
 #include "framework/draw_orders.h"
 #include "framework/number_text.h"
 #include "framework/virtual_buttons.h"
+#include "platform/kit.h"
 #include "progress/save_file.h"
 #include "story/image_command.h"
 #include "story/script_buffer.h"
 #include "story/script_object.h"
 #include "story/split_fields.h"
+
+namespace {
+
+// The move script and status file of "<move>,<status>".
+struct EnemyFiles {
+  std::string move;
+  std::string status;
+};
+
+EnemyFiles EnemyFilesOf(const char* text) {
+  char fields[2][kShortFieldSize];
+  SplitShortFields(text, fields, ',', 2);
+  return {std::string("trial/script/move/") + fields[0] + ".txt",
+          std::string("trial/script/status/") + fields[1] + ".txt"};
+}
+
+std::string StoryPath(int storyProgress) {
+  return "trial/script/story_" + std::to_string(storyProgress) + ".txt";
+}
+
+}  // namespace
+
+void SubGame::PrefetchFiles() {
+  PrefetchScriptList();
+  Player::PrefetchSheets();
+  Enemy::PrefetchCharaImage(Enemy::kFirstLook);
+  Cockpit::PrefetchMarks();
+}
+
+void SubGame::PrefetchEnemyFiles(const char* text) {
+  const EnemyFiles files = EnemyFilesOf(text);
+  PrefetchFile(files.move.c_str());
+  PrefetchFile(files.status.c_str());
+}
+
+void SubGame::PrefetchStory(int storyProgress) { PrefetchFile(StoryPath(storyProgress).c_str()); }
 
 SubGame::SubGame(Game* game)
     : Actor(game), effectScripts(std::make_unique<EffectScriptTable>()) {
@@ -176,19 +214,17 @@ void SubGame::CloseCurtain() {
 
 void SubGame::SetEnemy(const char* text, bool keepRound) {
   if (!keepRound) SetInt("RoundCnt", GetInt("SaveRoundCnt"));
-  char fields[2][kShortFieldSize];
-  SplitShortFields(text, fields, ',', 2);
   Enemy* e = enemy.get();
   if (!e) return;
-  e->moveScript.Load((std::string("trial/script/move/") + fields[0] + ".txt").c_str());
+  const EnemyFiles files = EnemyFilesOf(text);
+  e->moveScript.Load(files.move.c_str());
   e->KeepMarkSheets();
-  e->LoadStatus((std::string("trial/script/status/") + fields[1] + ".txt").c_str());
+  e->LoadStatus(files.status.c_str());
 }
 
 void SubGame::NextStory() {
   if (ScriptObject* runner = game()->story.get()) {
-    const std::string path = "trial/script/story_" + std::to_string(GetInt("StoryProgress")) + ".txt";
-    runner->ChangeScript(path.c_str());
+    runner->ChangeScript(StoryPath(GetInt("StoryProgress")).c_str());
   }
 }
 

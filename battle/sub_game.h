@@ -28,6 +28,13 @@ class SubGame : public Actor {
   explicit SubGame(Game* game);
   ~SubGame() override;
 
+  // Name the files a battle reads to the kit ahead of use, from the flow
+  // lines of a story script as it is loaded: what building a battle reads,
+  // the enemy files of "<move>,<status>", and the story script of a chapter.
+  static void PrefetchFiles();
+  static void PrefetchEnemyFiles(const char* text);
+  static void PrefetchStory(int storyProgress);
+
   void ProcessInput(const int* buttons) override;
   void UpdateActor(float deltaTime) override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "app/game.h"
 #include "app/globals.h"
@@ -20,7 +21,8 @@ namespace {
 constexpr Vector2 kBoxCentre = {640.0f, 360.0f};
 constexpr Vector2 kBoxSize = {350.0f, 530.0f};
 constexpr float kBlockGap = 14.0f;
-constexpr const char* kAfterLoad = "trial/script/basecamp.txt,fromLoadGame";
+constexpr const char* kAfterLoadScript = "trial/script/basecamp.txt";
+constexpr const char* kAfterLoadLabel = "fromLoadGame";
 
 // A slot value and the running value of the battle it pairs with.
 struct SlotPair {
@@ -82,6 +84,8 @@ void LoadGameDraw::Draw() {
   DrawRectSmooth(x, y, x + blockW, y + blockH, white, 1, 1.0f);
   SetBlendMode(kBlendNone, 0);
 }
+
+void LoadGame::PrefetchFiles() { PrefetchFile(kAfterLoadScript); }
 
 LoadGame::LoadGame(Game* game, SubGame* owner, bool save)
     : Actor(game), battle(owner), saveMode(save ? 1 : 0) {
@@ -227,7 +231,7 @@ void LoadGame::LoadSlot(int slot) {
   if (ScriptObject* runner = game()->story.get()) {
     // The new script starts running; it waits for the closing as the old one
     // did, so the closing's step passes over the line after the label.
-    runner->ChangeScript(kAfterLoad);
+    runner->ChangeScript((std::string(kAfterLoadScript) + "," + kAfterLoadLabel).c_str());
     runner->Wait("loadGame");
   }
   SetState(1);

@@ -33,6 +33,9 @@ class LoadGame : public Actor {
   LoadGame(Game* game, SubGame* battle, bool saveMode);
   ~LoadGame() override;
 
+  // Has the script a load changes to read ahead.
+  static void PrefetchFiles();
+
   void ProcessInput(const int* buttons) override;
   void UpdateActor(float deltaTime) override;
 

@@ -1,13 +1,24 @@
 #include "story/script_prefetch.h"
 
 #include <cstring>
+#include <optional>
 
+#include "battle/rematch.h"
+#include "battle/sub_game.h"
+#include "framework/number_text.h"
 #include "platform/kit.h"
+#include "progress/load_game.h"
 #include "story/image_command.h"
 #include "story/sound_files.h"
 #include "story/split_fields.h"
 
 namespace {
+
+// What the lines read so far say about the ones after them: the chapter the
+// last "@@SetStoryProgress" set, which a later "@@NextStory" changes to.
+struct Scan {
+  std::optional<int> storyProgress;
+};
 
 // "@@img:<sub>>fields": the field of each picture-loading sub-command that
 // names the file.
@@ -21,7 +32,7 @@ constexpr PictureCommand kPictureCommands[] = {
     {"change", kImageChangeFileField},
 };
 
-void PrefetchPicture(const char* argument) {
+void PrefetchPicture(const char* argument, Scan&) {
   char parts[2][kFieldSize];
   SplitFields(argument, parts, '>', 2);
   for (const PictureCommand& command : kPictureCommands) {
@@ -34,38 +45,57 @@ void PrefetchPicture(const char* argument) {
 }
 
 // Split as the sound command splits, so the names are the ones it loads.
-void PrefetchSound(const char* argument) {
+void PrefetchSound(const char* argument, Scan&) {
   char fields[2][kShortFieldSize];
   if (SplitShortFields(argument, fields, ',', 2) < 2 || std::strcmp(fields[1], "stop") == 0) return;
   char path[kSoundPathSize];
   if (*SoundFilePath(fields[0], fields[1], path) != '\0') PrefetchSoundFile(path);
 }
 
-// Split as the script change splits: the file, then the label.
-void PrefetchScript(const char* argument) {
+// Split as the script change splits: the file, then the label. A story
+// "@@end" has no file.
+void PrefetchScript(const char* argument, Scan&) {
   char fields[2][kFieldSize];
-  if (SplitFields(argument, fields, ',', 2) >= 1) PrefetchFile(fields[0]);
+  if (SplitFields(argument, fields, ',', 2) >= 1 && fields[0][0] != '\0') PrefetchFile(fields[0]);
+}
+
+// Read as the battle reads it.
+void NoteStoryProgress(const char* argument, Scan& scan) {
+  if (StartsWithInt(argument)) scan.storyProgress = ReadIntPrefix(argument);
+}
+
+// The chapter is known only after a "@@SetStoryProgress" above it.
+void PrefetchNextStory(const char*, Scan& scan) {
+  if (scan.storyProgress) SubGame::PrefetchStory(*scan.storyProgress);
 }
 
 struct NamingCommand {
   const char* word;
-  void (*prefetch)(const char* argument);
+  void (*prefetch)(const char* argument, Scan& scan);
 };
 
 constexpr NamingCommand kNamingCommands[] = {
     {"@@img", PrefetchPicture},
     {"@@sound", PrefetchSound},
     {"@@ChangeScript", PrefetchScript},
+    {"@@end", PrefetchScript},
+    {"@@CreateGame", [](const char*, Scan&) { SubGame::PrefetchFiles(); }},
+    {"@@EnemySet", [](const char* argument, Scan&) { SubGame::PrefetchEnemyFiles(argument); }},
+    {"@@SetStoryProgress", NoteStoryProgress},
+    {"@@NextStory", PrefetchNextStory},
+    {"@@LoadGame", [](const char*, Scan&) { LoadGame::PrefetchFiles(); }},
+    {"@@Rematch", [](const char*, Scan&) { Rematch::PrefetchFiles(); }},
 };
 
 }  // namespace
 
 void PrefetchScriptFiles(const ScriptBuffer& script) {
+  Scan scan;
   for (int i = 0; i < script.lineCount && i < kScriptLines; ++i) {
     char fields[2][kFieldSize];
     SplitFields(script.lines[i], fields, ':', 2);
     for (const NamingCommand& command : kNamingCommands) {
-      if (std::strcmp(fields[0], command.word) == 0) command.prefetch(fields[1]);
+      if (std::strcmp(fields[0], command.word) == 0) command.prefetch(fields[1], scan);
     }
   }
 }

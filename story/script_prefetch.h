@@ -1,7 +1,8 @@
 // Tells the kit which pictures, sounds and scripts a freshly loaded script
-// names, so they are decoded and read off the game thread before the lines
-// that use them run. Only the waiting moves: the lines still load them as
-// before.
+// names, and what the battle flow lines in it will read (the battle's own
+// files, enemy files, the scripts they change to), so they are decoded and
+// read off the game thread before the lines that use them run. Only the
+// waiting moves: the lines still load them as before.
 #pragma once
 
 #include "story/script_buffer.h"

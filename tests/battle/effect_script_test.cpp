@@ -86,10 +86,13 @@ TEST_F(EffectTest, AScriptStopsAtItsEndLineButNotAtAnEndWithAnArgument) {
 }
 
 TEST_F(EffectTest, AMissingListLeavesABattleWithoutScripts) {
-  harness.WriteScript("trial/script/firstreade.txt", {"@@CreateGame:sub", "@@waite:menu"});
+  // The battle comes from a script loaded after the list is gone: a script
+  // naming the battle has the list read ahead as it is loaded.
+  harness.WriteScript("trial/script/firstreade.txt", {"@@ChangeScript:trial/script/fight.txt"});
+  harness.WriteScript("trial/script/fight.txt", {"@@AAAAAA", "@@CreateGame:sub", "@@waite:menu"});
   harness.Start();
   std::filesystem::remove("trial/script_list.txt");
-  harness.Step();
+  harness.Step(2);
   EXPECT_EQ(battle().effectScriptCount, 0);
   EXPECT_EQ(harness.DebugText(), "script_list.txt が開けません\n");
 }

@@ -1,9 +1,10 @@
-// The bundled story played on the headless backend with real decoding and
-// scripted keys: after the preload no picture or sound is decoded and no
-// file is opened on the game thread (the scripts name them and the kit
-// decodes and reads them ahead), and
-// every frame draws, sounds and prints exactly what the recording kept in
-// tests/platform/recordings holds. GAME_WRITE_RECORDING=<file> writes the
+// The bundled game played on the headless backend with real decoding and
+// scripted keys, from the title through the prologue into the first fight
+// and a few hundred frames of it: after the preload no picture or sound is
+// decoded and no file is opened on the game thread (the scripts name them,
+// the battle names what it reads, and the kit decodes and reads them ahead),
+// and every frame draws, sounds and prints exactly what the recording kept
+// in tests/platform/recordings holds. GAME_WRITE_RECORDING=<file> writes the
 // recording of this run instead of comparing.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
+#include "battle/sub_game.h"
 #include "platform/headless/headless.h"
 #include "platform/key_codes.h"
 #include "platform/kit.h"
@@ -27,7 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFrames = 1500;
+constexpr int kFrames = 1900;
+// Frames played once the fight has started.
+constexpr int kFightFrames = 400;
 
 // Enter every 40 frames through the title and every page; Down between them
 // once the title is passed, so the story's choice takes its second item (the
@@ -127,6 +132,15 @@ std::vector<std::string> ReadLines(const fs::path& path) {
 
 kit::LoadCounts Counts() { return kit::State().loader->counts(); }
 
+int GameState(testing_support::GameHarness& harness) {
+  for (Actor* actor : harness.game().actors()) {
+    if (auto* battle = dynamic_cast<SubGame*>(actor); battle && battle->alive()) {
+      return battle->GetInt("GameState");
+    }
+  }
+  return -1;
+}
+
 TEST(PlayThroughTest, NothingIsReadOnTheGameThreadAfterThePreloadAndEveryFrameIsAsRecorded) {
   const fs::path source = GAME_SOURCE_DIR;
   testing_support::GameHarness harness;
@@ -136,6 +150,8 @@ TEST(PlayThroughTest, NothingIsReadOnTheGameThreadAfterThePreloadAndEveryFrameIs
   fs::copy_file(source / "tests" / "golden" / "CC.txt", root / "save" / "CC.txt");
 
   harness.Start(ScriptedPlayer());
+  // The fight draws random numbers: a fixed seed makes its frames repeat.
+  RandomEngine().seed(16);
   const kit::LoadCounts afterPreload = Counts();
   const int openedAfterPreload = kit::State().filesOpened;
   // The prologue, up to the frame that hands over to the first fight.
@@ -150,6 +166,15 @@ TEST(PlayThroughTest, NothingIsReadOnTheGameThreadAfterThePreloadAndEveryFrameIs
   EXPECT_EQ(kit::State().filesOpened, openedAfterPreload);
   // The pictures outside the preload list came from the loader threads.
   EXPECT_GE(afterPlay.ahead - afterPreload.ahead, 2);
+
+  // The battle is built, the chapter's script and its enemy read, and the
+  // fight played: its sheets, effect scripts and files were all named ahead.
+  for (int frame = 0; frame < kFrames && GameState(harness) != 1; ++frame) harness.Step();
+  ASSERT_EQ(GameState(harness), 1);
+  harness.Step(kFightFrames);
+  EXPECT_EQ(GameState(harness), 1);  // still fighting
+  EXPECT_EQ(Counts().onCaller, afterPreload.onCaller);
+  EXPECT_EQ(kit::State().filesOpened, openedAfterPreload);
 
   const std::vector<std::string> recording = Recording(headless::Frames());
   const fs::path kept = source / "tests" / "platform" / "recordings" / "bundled_story.txt";
