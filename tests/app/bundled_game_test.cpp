@@ -15,7 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 using testing_support::GameHarness;
 
@@ -24,12 +23,7 @@ constexpr int kEnter = 28;
 class BundledGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    const fs::path source = GAME_SOURCE_DIR;
-    const fs::path root = harness.tree().root();
-    fs::create_directory_symlink(source / "data/trial", root / "trial");
-    fs::create_directories(root / "save");
-    // A saved button map, so the title does not ask for the buttons.
-    fs::copy_file(source / "tests/golden/CC.txt", root / "save/CC.txt");
+    harness.UseBundledData();
     headless::Options options;
     for (int frame = 130; frame < 6000; frame += 100) options.input.HoldKey(kEnter, frame, frame);
     harness.Start(options);

@@ -144,10 +144,7 @@ int GameState(testing_support::GameHarness& harness) {
 TEST(PlayThroughTest, NothingIsReadOnTheGameThreadAfterThePreloadAndEveryFrameIsAsRecorded) {
   const fs::path source = GAME_SOURCE_DIR;
   testing_support::GameHarness harness;
-  const fs::path root = harness.tree().root();
-  fs::copy(source / "data" / "trial", root / "trial", fs::copy_options::recursive);
-  fs::create_directories(root / "save");
-  fs::copy_file(source / "tests" / "golden" / "CC.txt", root / "save" / "CC.txt");
+  harness.UseBundledData();
 
   harness.Start(ScriptedPlayer());
   // The fight draws random numbers: a fixed seed makes its frames repeat.

@@ -15,7 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // Presses B, and Down first when asked to, in the frames the test says.
 class TestPlayer : public IInputProvider {
@@ -32,12 +31,7 @@ class TestPlayer : public IInputProvider {
 class BundledStoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const fs::path source = GAME_SOURCE_DIR;
-    fs::copy(source / "data/trial", fs::path(harness.tree().root()) / "trial",
-             fs::copy_options::recursive);
-    // A saved button map: the story starts without asking for the buttons.
-    fs::create_directories(fs::path(harness.tree().root()) / "save");
-    fs::copy_file(source / "tests/golden/CC.txt", fs::path(harness.tree().root()) / "save/CC.txt");
+    harness.UseBundledData();
     harness.Start();
     auto player = std::make_unique<TestPlayer>();
     player_ = player.get();

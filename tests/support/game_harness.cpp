@@ -33,6 +33,14 @@ GameHarness::~GameHarness() {
   if (game_) game_->DeleteAllActors();
 }
 
+void GameHarness::UseBundledData() {
+  const std::filesystem::path source = GAME_SOURCE_DIR;
+  const std::filesystem::path root = tree_.root();
+  std::filesystem::create_directory_symlink(source / "data/trial", root / "trial");
+  std::filesystem::create_directories(root / "save");
+  std::filesystem::copy_file(source / "tests/golden/CC.txt", root / "save/CC.txt");
+}
+
 void GameHarness::WriteScript(const std::string& path, const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";

@@ -17,6 +17,9 @@ class GameHarness {
   GameHarness() = default;
   ~GameHarness();
 
+  // Puts the bundled data tree (linked, not copied) and a saved button map in
+  // the game's folder, so the title starts without asking for the buttons.
+  void UseBundledData();
   // Writes a story script; the lines get a final "@@leadEnd" line.
   void WriteScript(const std::string& path, const std::vector<std::string>& lines);
   // Installs the headless kit and starts the game (the first present

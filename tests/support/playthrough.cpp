@@ -130,12 +130,7 @@ ProgressValues SlotProgress(const SubGame& battle, int slot) {
 }
 
 Playthrough::Playthrough(GameHarness& harness, bool recordFrames) : harness_(harness) {
-  const fs::path source = GAME_SOURCE_DIR;
-  const fs::path root = harness_.tree().root();
-  fs::create_directory_symlink(source / "data/trial", root / "trial");
-  fs::create_directories(root / "save");
-  // A saved button map, so the title does not ask for the buttons.
-  fs::copy_file(source / "tests/golden/CC.txt", root / "save/CC.txt");
+  harness_.UseBundledData();
   headless::Options options;
   options.recordFrames = recordFrames;
   harness_.Start(options);
