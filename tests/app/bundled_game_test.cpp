@@ -4,7 +4,6 @@
 // lost fight offers another try.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 

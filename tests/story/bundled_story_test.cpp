@@ -3,7 +3,6 @@
 // wide hill, up to the hand-over to the first fight.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "framework/virtual_buttons.h"
