@@ -10,8 +10,12 @@ namespace {
 
 // The most output one code byte can stand for: a 4-byte match of 8195.
 constexpr uint64_t kMaxExpansion = 2049;
-// Literal runs up to this long are scanned byte by byte.
-constexpr size_t kShortRun = 16;
+// Literals are moved a block at a time while input and output both have a
+// whole block left.
+constexpr size_t kBlock = 16;
+// Matches up to this long are copied a block at a time when they start at
+// least a block back; longer ones are left to memcpy.
+constexpr size_t kShortMatch = 2 * kBlock;
 
 // Copies a match; the source may overlap the bytes being written, so the
 // copy runs in chunks that double in size, each one reading only bytes that
@@ -26,6 +30,40 @@ void CopyMatch(uint8_t* to, size_t distance, size_t length) {
     length -= n;
     chunk *= 2;
   }
+}
+
+// Copies a match of at most kShortMatch bytes that starts at least a block
+// back as two whole blocks: each reads only bytes already in place. Bytes
+// written past the match are written over later; the caller leaves room.
+void CopyFarMatch(uint8_t* to, size_t distance) {
+  const uint8_t* from = to - distance;
+  std::memcpy(to, from, kBlock);
+  std::memcpy(to + kBlock, from + kBlock, kBlock);
+}
+
+// Which byte of a nonzero 64-bit half read from memory is the first marked.
+size_t FirstMarkedByte(uint64_t half) {
+  constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+  return static_cast<size_t>(kLittleEndian ? __builtin_ctzll(half) : __builtin_clzll(half)) / 8;
+}
+
+// Copies one block of literals whole and returns how many of its bytes come
+// before the first key code (kBlock when there is none); the bytes from the
+// key code on are written over later. Finding the key code and moving the
+// bytes in one pass beats a search followed by a copy on the short runs
+// between key codes.
+size_t CopyBlockUpToKeyCode(const uint8_t* in, uint8_t* out, uint8_t escape) {
+  using Block = uint8_t __attribute__((vector_size(kBlock)));
+  Block bytes;
+  std::memcpy(&bytes, in, kBlock);
+  std::memcpy(out, &bytes, kBlock);
+  const auto keys = bytes == escape;  // all ones where a byte is the key code
+  uint64_t halves[2];
+  static_assert(sizeof keys == sizeof halves, "a block is two 64-bit halves");
+  std::memcpy(halves, &keys, sizeof halves);
+  if (halves[0] != 0) return FirstMarkedByte(halves[0]);
+  if (halves[1] != 0) return 8 + FirstMarkedByte(halves[1]);
+  return kBlock;
 }
 
 }  // namespace
@@ -45,23 +83,24 @@ int64_t DecodeArchiveLz(const uint8_t* source, size_t sourceSize, uint8_t* desti
   const uint8_t* const end = source + stored;
   size_t out = 0;
   while (in < end) {
-    // Literals up to the next key code go across in one copy. Short runs
-    // are common in pictures: the first bytes are looked at here, and only a
-    // longer run is left to memchr.
-    const uint8_t* key = in;
-    const uint8_t* const looked = in + std::min<size_t>(kShortRun, end - in);
-    while (key < looked && *key != escape) ++key;
-    if (key == looked && key < end) {
-      const void* found = std::memchr(key, escape, static_cast<size_t>(end - key));
-      key = found != nullptr ? static_cast<const uint8_t*>(found) : end;
+    // Literals go across a block at a time up to the next key code; the
+    // last bytes of the input or the output are searched for and moved in
+    // bulk.
+    size_t run = kBlock;
+    while (run == kBlock && static_cast<size_t>(end - in) >= kBlock && decoded - out >= kBlock) {
+      run = CopyBlockUpToKeyCode(in, destination + out, escape);
+      in += run;
+      out += run;
     }
-    const size_t run = static_cast<size_t>(key - in);
-    if (run > 0) {
+    if (run == kBlock) {
+      const void* found = std::memchr(in, escape, static_cast<size_t>(end - in));
+      const uint8_t* key = found != nullptr ? static_cast<const uint8_t*>(found) : end;
+      run = static_cast<size_t>(key - in);
       if (run > decoded - out) return -1;
       std::memcpy(destination + out, in, run);
       out += run;
-      in += run;
-      continue;
+      in = key;
+      if (in == end) break;
     }
     ++in;  // the key code
     if (in < end && *in == escape) {  // a doubled key code is the byte itself
@@ -82,11 +121,22 @@ int64_t DecodeArchiveLz(const uint8_t* source, size_t sourceSize, uint8_t* desti
     const size_t distanceBytes = (code & 3) + 1;
     if (distanceBytes == 4 || static_cast<size_t>(end - in) < distanceBytes) return -1;
     size_t distance = 0;
-    for (size_t i = 0; i < distanceBytes; ++i) distance |= static_cast<size_t>(in[i]) << (8 * i);
+    if (end - in >= 4) {
+      // One load of four bytes, cut to the distance's own.
+      const uint32_t four = static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
+                            static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[3]) << 24;
+      distance = four & (0xFFFFFFu >> (8 * (3 - distanceBytes)));
+    } else {
+      for (size_t i = 0; i < distanceBytes; ++i) distance |= static_cast<size_t>(in[i]) << (8 * i);
+    }
     in += distanceBytes;
     distance += 1;
     if (distance > out || length > decoded - out) return -1;
-    CopyMatch(destination + out, distance, length);
+    if (length <= kShortMatch && distance >= kBlock && decoded - out >= kShortMatch) {
+      CopyFarMatch(destination + out, distance);
+    } else {
+      CopyMatch(destination + out, distance, length);
+    }
     out += length;
   }
   return out == decoded ? static_cast<int64_t>(decoded) : -1;
