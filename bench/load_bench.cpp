@@ -176,6 +176,21 @@ void BM_PlayThrough(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayThrough)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The SDL backend offscreen on a fixed clock, or the headless one, neither
+// keeping frames.
+void InstallBackend(bool sdlBackend) {
+  if (sdlBackend) {
+    sdl::Options options;
+    options.offscreen = true;
+    options.fixedClock = true;
+    kit::InstallBackend(sdl::MakeBackend(options));
+  } else {
+    headless::Options options;
+    options.recordFrames = false;
+    headless::Install(options);
+  }
+}
+
 // Start-up to the first present: median of 15 runs, wall time.
 void StartUp(benchmark::State& state, bool sdlBackend) {
   GameFolder folder;
@@ -183,16 +198,7 @@ void StartUp(benchmark::State& state, bool sdlBackend) {
   for (auto _ : state) {
     for (int run = 0; run < 15; ++run) {
       const double start = WallMicroseconds();
-      if (sdlBackend) {
-        sdl::Options options;
-        options.offscreen = true;
-        options.fixedClock = true;
-        kit::InstallBackend(sdl::MakeBackend(options));
-      } else {
-        headless::Options options;
-        options.recordFrames = false;
-        headless::Install(options);
-      }
+      InstallBackend(sdlBackend);
       SetArchiveExtension("dxa");
       SetArchiveKey(GAME_ARCHIVE_KEY);
       SetUseArchive(1);
@@ -239,16 +245,7 @@ void BM_SheetReloads(benchmark::State& state) {
   sheet = kit::Pixels{};
 
   const bool sdlBackend = state.range(2) != 0;
-  if (sdlBackend) {
-    sdl::Options options;
-    options.offscreen = true;
-    options.fixedClock = true;
-    kit::InstallBackend(sdl::MakeBackend(options));
-  } else {
-    headless::Options options;
-    options.recordFrames = false;
-    headless::Install(options);
-  }
+  InstallBackend(sdlBackend);
   StartKit();
   SetScreenMode(1280, 720, 32, 60);
   // Each tile is drawn once, so the device makes its textures too.
