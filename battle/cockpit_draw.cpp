@@ -45,6 +45,13 @@ void BarFrame(const BarRow& row) {
   OutlineRect(row.left, row.top, row.right, row.bottom, PackColor(40, 40, 40));
 }
 
+// A bar with nothing over its fill.
+void PlainBar(const BarRow& row, float length, uint32_t colour) {
+  BarBack(row);
+  BarFill(row, length, colour);
+  BarFrame(row);
+}
+
 void Label(float x, float y, const char* text) {
   DrawStringAt(x, y, text, PackColor(255, 255, 255), font19);
 }
@@ -75,9 +82,7 @@ void CockpitDraw::Draw() {
   Label(340.0f, 226.0f + 3.0f * f, "SP");
 
   const BarRow hp = Row(340.0f, 226.0f, f);
-  BarBack(hp);
-  BarFill(hp, panel.GetFloat("Player_HPRatioSize"), PackColor(190, 20, 10));
-  BarFrame(hp);
+  PlainBar(hp, panel.GetFloat("Player_HPRatioSize"), PackColor(190, 20, 10));
 
   const BarRow mp = Row(340.0f, 226.0f + 1.5f * f, f);
   BarBack(mp);
@@ -113,12 +118,8 @@ void CockpitDraw::Draw() {
   Label(660.0f, 226.0f + 1.5f * f, "BG");
 
   const BarRow enemyHp = Row(660.0f, 226.0f, f);
-  BarBack(enemyHp);
-  BarFill(enemyHp, panel.GetFloat("Enemy_HPRatioSize"), PackColor(190, 20, 10));
-  BarFrame(enemyHp);
+  PlainBar(enemyHp, panel.GetFloat("Enemy_HPRatioSize"), PackColor(190, 20, 10));
 
   const BarRow enemyBg = Row(660.0f, 226.0f + 1.5f * f, f);
-  BarBack(enemyBg);
-  BarFill(enemyBg, panel.GetFloat("Enemy_BGRatioSize"), PackColor(248, 234, 56));
-  BarFrame(enemyBg);
+  PlainBar(enemyBg, panel.GetFloat("Enemy_BGRatioSize"), PackColor(248, 234, 56));
 }
