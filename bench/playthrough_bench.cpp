@@ -1,9 +1,17 @@
 // The whole bundled game played through headless by the scripted player of
 // the play-through test, twice: the first run loads everything, the second
-// finds the caches warm. For each run, the frame time's median, 99th
-// percentile and maximum as shares of a 60 Hz frame, and every frame that
-// opened files of the data tree (the stalls a player would see), with its
-// time and what it opened.
+// finds the caches warm. For each run, the game thread's CPU time per frame
+// (median, 99th percentile and maximum as shares of a 60 Hz frame), and
+// every frame in which the game thread itself opened files of the data tree
+// (the stalls a player would see), with its time and what it opened. Files
+// the loader threads open ahead are counted apart: they cost the game
+// thread nothing.
+//
+// Frames run back to back, not 60 a second, so the loader threads have far
+// less time than in play; a frame that waits for them shows in its wall
+// time, which is reported beside the CPU time.
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/file_access.h"
@@ -29,43 +38,66 @@ struct FileOpen {
   std::string path;
 };
 
-// Passes every open on to the plain file access and notes it with the frame
-// it happened in. Sounds decode on a worker thread, so the notes are locked.
+// Passes every open on to the plain file access and notes those of the
+// game thread with the frame they happened in; the loader threads' opens
+// are only counted. Loader threads open files at any time, so the notes
+// are locked.
 class CountingAccess : public kit::FileAccess {
  public:
   std::unique_ptr<kit::FileStream> Open(const std::string& path) override {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      opens_.push_back({frame.load(), path});
+      if (std::this_thread::get_id() == gameThread_) {
+        opens_.push_back({frame.load(), path});
+      } else {
+        ++aheadOpens_;
+      }
     }
     return inner_->Open(path);
   }
 
-  std::vector<FileOpen> Take() {
+  std::vector<FileOpen> Take(int* aheadOpens) {
     std::lock_guard<std::mutex> lock(mutex_);
+    *aheadOpens = aheadOpens_;
+    aheadOpens_ = 0;
     return std::move(opens_);
   }
 
   std::atomic<int> frame{-1};
 
  private:
+  const std::thread::id gameThread_ = std::this_thread::get_id();
   std::unique_ptr<kit::FileAccess> inner_ = kit::MakePlainFileAccess();
   std::mutex mutex_;
   std::vector<FileOpen> opens_;
+  int aheadOpens_ = 0;
 };
+
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 double Share(double ms) { return 100.0 * ms / kBudgetMs; }
 
-void Report(int run, std::vector<double> times, const std::vector<FileOpen>& opens) {
-  const std::vector<double> byFrame = times;
-  std::sort(times.begin(), times.end());
-  const auto at = [&](double q) { return times[static_cast<size_t>(q * (times.size() - 1))]; };
-  std::printf("run %d: %zu frames; frame time median %.4f ms (%.2f%% of 16.67 ms), "
-              "p99 %.4f ms (%.2f%%), max %.4f ms (%.2f%%)\n",
-              run, times.size(), at(0.5), Share(at(0.5)), at(0.99), Share(at(0.99)),
-              times.back(), Share(times.back()));
+struct FrameTimes {
+  std::vector<double> cpu;
+  std::vector<double> wall;
+};
 
-  std::printf("  frames that opened files: frame, time, opens, first paths\n");
+void Report(int run, const FrameTimes& times, const std::vector<FileOpen>& opens,
+            int aheadOpens) {
+  std::vector<double> cpu = times.cpu;
+  std::sort(cpu.begin(), cpu.end());
+  const auto at = [&](double q) { return cpu[static_cast<size_t>(q * (cpu.size() - 1))]; };
+  std::printf("run %d: %zu frames; game-thread CPU per frame: median %.4f ms (%.2f%% of 16.67 ms), "
+              "p99 %.4f ms (%.2f%%), max %.4f ms (%.2f%%); max wall %.4f ms (%.2f%%)\n",
+              run, cpu.size(), at(0.5), Share(at(0.5)), at(0.99), Share(at(0.99)), cpu.back(),
+              Share(cpu.back()), *std::max_element(times.wall.begin(), times.wall.end()),
+              Share(*std::max_element(times.wall.begin(), times.wall.end())));
+
+  std::printf("  frames whose game thread opened files: frame, CPU, wall, opens, first paths\n");
   size_t i = 0;
   int framesWithOpens = 0;
   while (i < opens.size()) {
@@ -75,47 +107,54 @@ void Report(int run, std::vector<double> times, const std::vector<FileOpen>& ope
     std::string paths;
     for (size_t k = i; k < end && k < i + kPathsShown; ++k) paths += " " + opens[k].path;
     if (end - i > kPathsShown) paths += " ...";
-    const double ms = frame >= 0 && frame < static_cast<int>(byFrame.size()) ? byFrame[frame] : 0.0;
-    std::printf("  %6d %8.3f ms (%6.2f%%) %3zu%s\n", frame, ms, Share(ms), end - i, paths.c_str());
+    const bool inFrame = frame >= 0 && frame < static_cast<int>(times.cpu.size());
+    const double cpuMs = inFrame ? times.cpu[frame] : 0.0;
+    const double wallMs = inFrame ? times.wall[frame] : 0.0;
+    std::printf("  %6d %8.3f ms (%6.2f%%) %8.3f ms %3zu%s\n", frame, cpuMs, Share(cpuMs), wallMs,
+                end - i, paths.c_str());
     ++framesWithOpens;
     i = end;
   }
-  std::printf("  %d frames opened %zu files\n", framesWithOpens, opens.size());
+  std::printf("  %d frames opened %zu files on the game thread; the loader threads opened %d\n",
+              framesWithOpens, opens.size(), aheadOpens);
 }
 
 }  // namespace
 
 int main() {
   testing_support::GameHarness harness;
-  testing_support::Playthrough player(harness, false);
-  // Installed after the start-up, which the kit's start resets; an access a
-  // program installs stays in place.
+  // Installed before the start-up so the preload and every read ahead go
+  // through it too; an access a program installs stays in place.
   auto counting = std::make_unique<CountingAccess>();
   CountingAccess& access = *counting;
   kit::InstallFileAccess(std::move(counting));
+  testing_support::Playthrough player(harness, false);
 
   for (int run = 1; run <= kRuns; ++run) {
-    std::vector<double> times;
-    access.Take();
+    FrameTimes times;
+    int aheadOpens = 0;
+    access.Take(&aheadOpens);
     bool finished = false;
-    while (!finished && static_cast<int>(times.size()) < kFrameLimit) {
+    while (!finished && static_cast<int>(times.cpu.size()) < kFrameLimit) {
       player.ChooseInput();
-      access.frame = static_cast<int>(times.size());
+      access.frame = static_cast<int>(times.cpu.size());
+      const double cpuStart = ThreadCpuMs();
       const auto start = std::chrono::steady_clock::now();
       player.Step();
       const auto stop = std::chrono::steady_clock::now();
+      times.cpu.push_back(ThreadCpuMs() - cpuStart);
+      times.wall.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
       access.frame = -1;
-      times.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
       finished = player.Observe();
     }
     if (!finished) {
       std::printf("run %d did not reach the title again in %d frames\n", run, kFrameLimit);
       return 1;
     }
-    std::vector<FileOpen> opens = access.Take();
+    std::vector<FileOpen> opens = access.Take(&aheadOpens);
     std::stable_sort(opens.begin(), opens.end(),
                      [](const FileOpen& a, const FileOpen& b) { return a.frame < b.frame; });
-    Report(run, std::move(times), opens);
+    Report(run, times, opens, aheadOpens);
   }
   return 0;
 }
