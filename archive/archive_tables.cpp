@@ -48,19 +48,20 @@ int ArchiveTables::ResolveArchivePath(const std::string& path, std::string* inne
   } else {
     const StartupSettings& settings = CurrentStartupSettings();
     const std::string& extension = settings.archiveExtension;
-    const std::string settingsNow =
-        extension + '\0' + (settings.archiveKey ? "1" + *settings.archiveKey : "0");
-    if (settingsNow != absentSettings_) {
+    if (extension != absentExtension_ || settings.archiveKey != absentKey_) {
       absent_.clear();
-      absentSettings_ = settingsNow;
+      absentExtension_ = extension;
+      absentKey_ = settings.archiveKey;
     }
     // The file's own name (after the last "/") is never tried as an archive.
+    std::string candidate;
     size_t start = folder->size() + 1;
     for (size_t end = full.find('/', start); end != std::string::npos;
          start = end + 1, end = full.find('/', start)) {
       if (end == start) return -1;
-      std::string candidate = full.substr(0, end) + "." +
-                              (extension.empty() ? kBuiltInExtension : extension);
+      candidate.assign(full, 0, end);
+      candidate += '.';
+      candidate += extension.empty() ? kBuiltInExtension : extension.c_str();
       if (absent_.count(candidate) != 0) continue;
       ++probes_;
       index = ArchiveOpenShared(candidate, -1);

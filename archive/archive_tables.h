@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,7 +104,8 @@ class ArchiveTables {
   // Candidate archive names that did not open, so each folder is probed once
   // a run; forgotten when the extension or the key changes.
   std::set<std::string> absent_;
-  std::string absentSettings_;
+  std::string absentExtension_;
+  std::optional<std::string> absentKey_;
   size_t probes_ = 0;
   std::set<std::string> reportedFailures_;  // archive paths already logged
   std::unique_ptr<FileAccess> plain_;

@@ -1,9 +1,11 @@
 #include "platform/file_access.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -15,20 +17,42 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A file read through its descriptor at the stream's own position, so a
+// seek costs nothing. Large reads go straight into the caller's buffer;
+// small ones (a line reader takes a byte at a time) are served from a block
+// read ahead.
 class PlainFileStream final : public FileStream {
  public:
-  PlainFileStream(std::FILE* file, int64_t size) : file_(file), size_(size) {}
-  ~PlainFileStream() override { std::fclose(file_); }
+  PlainFileStream(int descriptor, int64_t size) : descriptor_(descriptor), size_(size) {}
+  ~PlainFileStream() override { close(descriptor_); }
   PlainFileStream(const PlainFileStream&) = delete;
   PlainFileStream& operator=(const PlainFileStream&) = delete;
 
   size_t Read(void* buffer, size_t size) override {
+    auto* out = static_cast<uint8_t*>(buffer);
     // The size taken at open is the file's size for its readers, even if the
     // file grows meanwhile.
-    const size_t left = static_cast<size_t>(size_ - position_);
-    const size_t got = std::fread(buffer, 1, std::min(size, left), file_);
-    position_ += static_cast<int64_t>(got);
-    return got;
+    const size_t wanted = std::min(size, static_cast<size_t>(size_ - position_));
+    size_t done = 0;
+    while (done < wanted) {
+      size_t got = 0;
+      if (BlockHolds(position_)) {
+        got = std::min(wanted - done, static_cast<size_t>(blockStart_ + blockLength_ - position_));
+        std::memcpy(out + done, block_.get() + (position_ - blockStart_), got);
+      } else if (wanted - done >= kBlockSize) {
+        got = ReadAt(out + done, wanted - done);
+      } else {
+        if (!block_) block_ = std::make_unique<uint8_t[]>(kBlockSize);
+        blockStart_ = position_;
+        blockLength_ = static_cast<int64_t>(ReadAt(block_.get(), kBlockSize));
+        if (blockLength_ == 0) break;
+        continue;
+      }
+      if (got == 0) break;
+      done += got;
+      position_ += static_cast<int64_t>(got);
+    }
+    return done;
   }
 
   int64_t Tell() const override { return position_; }
@@ -46,17 +70,37 @@ class PlainFileStream final : public FileStream {
     if (__builtin_add_overflow(base, offset, &target) || target < 0 || target > size_) {
       return false;
     }
-    if (fseeko(file_, static_cast<off_t>(target), SEEK_SET) != 0) {
-      return false;
-    }
     position_ = target;
     return true;
   }
 
  private:
-  std::FILE* file_;
+  static constexpr size_t kBlockSize = 4096;
+
+  bool BlockHolds(int64_t position) const {
+    return position >= blockStart_ && position < blockStart_ + blockLength_;
+  }
+
+  // Up to `size` bytes at the stream's position; fewer only at the end of
+  // the file or on an error.
+  size_t ReadAt(uint8_t* out, size_t size) const {
+    size_t done = 0;
+    while (done < size) {
+      const ssize_t got = pread(descriptor_, out + done, size - done,
+                                static_cast<off_t>(position_ + static_cast<int64_t>(done)));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    return done;
+  }
+
+  int descriptor_;
   int64_t size_;
   int64_t position_ = 0;
+  std::unique_ptr<uint8_t[]> block_;  // made with the first small read
+  int64_t blockStart_ = 0;
+  int64_t blockLength_ = 0;
 };
 
 class MemoryFileStream final : public FileStream {
@@ -92,20 +136,38 @@ class PlainFileAccess final : public FileAccess {
   bool IsKitDefault() const override { return true; }
 
   std::unique_ptr<FileStream> Open(const std::string& path) override {
-    const std::string resolved = ResolvePlainPath(path);
-    if (resolved.empty()) {
-      return nullptr;
-    }
-    std::FILE* file = std::fopen(resolved.c_str(), "rb");
-    if (file == nullptr) {
+    const int descriptor = OpenReadOnly(path);
+    if (descriptor < 0) {
       return nullptr;
     }
     struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-      std::fclose(file);
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+      close(descriptor);
       return nullptr;
     }
-    return std::make_unique<PlainFileStream>(file, static_cast<int64_t>(info.st_size));
+    return std::make_unique<PlainFileStream>(descriptor, static_cast<int64_t>(info.st_size));
+  }
+
+ private:
+  // The path as written is tried first: matching ignoring case lists a
+  // folder per component. Any failure but a missing name keeps its errno,
+  // so a caller can tell the system's limit on open files.
+  static int OpenReadOnly(const std::string& path) {
+    std::string written = path;
+    std::replace(written.begin(), written.end(), '\\', '/');
+    if (written.empty()) {
+      return -1;
+    }
+    const int descriptor = open(written.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0 || (errno != ENOENT && errno != ENOTDIR)) {
+      return descriptor;
+    }
+    const std::string resolved = ResolvePlainPath(written);
+    if (resolved.empty() || resolved == written) {
+      errno = ENOENT;
+      return -1;
+    }
+    return open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
   }
 };
 
