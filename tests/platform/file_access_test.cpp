@@ -87,6 +87,41 @@ TEST(FileAccessTest, ReadReturnsWhatIsThere) {
   EXPECT_EQ(stream->Read(bytes, sizeof bytes), 0u);
 }
 
+// Byte-at-a-time reads (the line reader's) are served from a block read
+// ahead, large ones straight from the file; mixed with seeks both ways, the
+// bytes are the file's.
+TEST(FileAccessTest, SmallAndLargeReadsMixedWithSeeksGiveTheFilesBytes) {
+  testing_support::TempTree tree;
+  std::string content;
+  for (int i = 0; i < 10000; ++i) content += static_cast<char>('a' + (i * 7) % 26);
+  tree.Write("big.bin", content);
+  std::unique_ptr<kit::FileStream> stream = CurrentFileAccess().Open("big.bin");
+  ASSERT_NE(stream, nullptr);
+
+  std::string got;
+  char byte = 0;
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(stream->Read(&byte, 1), 1u);
+    got += byte;
+  }
+  std::string large(6000, '\0');
+  ASSERT_EQ(stream->Read(large.data(), large.size()), large.size());
+  got += large;
+  EXPECT_EQ(got, content.substr(0, 6005));
+
+  // Back into the block read at the start, then past its end.
+  ASSERT_TRUE(stream->Seek(4090, 0));
+  std::string across(12, '\0');
+  ASSERT_EQ(stream->Read(across.data(), across.size()), across.size());
+  EXPECT_EQ(across, content.substr(4090, 12));
+
+  ASSERT_TRUE(stream->Seek(-5, 2));
+  std::string tail(100, '\0');
+  ASSERT_EQ(stream->Read(tail.data(), tail.size()), 5u);
+  EXPECT_EQ(tail.substr(0, 5), content.substr(9995));
+  EXPECT_EQ(stream->Tell(), 10000);
+}
+
 struct SeekCase {
   int64_t offset;
   int origin;
