@@ -35,10 +35,12 @@ size_t DistanceBytes(size_t distance) {
   return field < 0x100 ? 1 : field < 0x10000 ? 2 : 3;
 }
 
-// What one more code costs the decoder, counted in code bytes: each match,
-// doubled escape and literal run ends in a jump it cannot foresee, which
-// costs about as much as moving a few dozen bytes.
-constexpr size_t kEventCost = 4;
+// How many code bytes one more decoder event is worth giving up. Each match,
+// doubled escape and literal run ends in a jump the decoder cannot foresee,
+// which takes as long as moving a hundred literal bytes; 3 leaves text
+// within a few percent of taking every match that saves a byte, and halves
+// the events on PNG and Ogg.
+constexpr size_t kEventCost = 3;
 
 struct Match {
   size_t length = 0;
@@ -64,7 +66,7 @@ class Coder {
     while (i < size_) {
       Match match = BestMatch(i);
       if (match.saving > 0 && BestMatch(i + 1).saving > match.saving + LiteralCost(i, 1) - 1) {
-        match = Match{};  // one literal first lets a better match start
+        match = Match{};  // one literal first (two if escaped) lets a better match start
       }
       if (match.saving > 0 && match.saving >= NeededSaving(inLiteralRun, i + match.length)) {
         PutMatch(match.length, match.distance);
