@@ -57,7 +57,9 @@ class Coder {
   Coder(const uint8_t* data, size_t size, uint8_t escape)
       : data_(data), size_(size), escape_(escape), head_(size_t{1} << kHashBits, kNone),
         previous_(size, kNone), escapesBefore_(size + 1, 0) {
-    for (size_t i = 0; i < size; ++i) escapesBefore_[i + 1] = escapesBefore_[i] + (data[i] == escape);
+    for (size_t i = 0; i < size; ++i) {
+      escapesBefore_[i + 1] = escapesBefore_[i] + (data[i] == escape ? 1 : 0);
+    }
   }
 
   std::vector<uint8_t> Run() {
