@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "archive/archive_format.h"
 
@@ -41,17 +44,27 @@ void CopyFarMatch(uint8_t* to, size_t distance) {
   std::memcpy(to + kBlock, from + kBlock, kBlock);
 }
 
+// Copies one block of literals whole and returns how many of its bytes come
+// before the first key code (kBlock when there is none); the bytes from the
+// key code on are written over later. Finding the key code and moving the
+// bytes in one pass beats a search followed by a copy on the short runs
+// between key codes.
+#if defined(__SSE2__)
+size_t CopyBlockUpToKeyCode(const uint8_t* in, uint8_t* out, uint8_t escape) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+  // One bit a byte, set where the byte is the key code.
+  const auto keys = static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(escape)))));
+  return keys != 0 ? static_cast<size_t>(__builtin_ctz(keys)) : kBlock;
+}
+#else
 // Which byte of a nonzero 64-bit half read from memory is the first marked.
 size_t FirstMarkedByte(uint64_t half) {
   constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
   return static_cast<size_t>(kLittleEndian ? __builtin_ctzll(half) : __builtin_clzll(half)) / 8;
 }
 
-// Copies one block of literals whole and returns how many of its bytes come
-// before the first key code (kBlock when there is none); the bytes from the
-// key code on are written over later. Finding the key code and moving the
-// bytes in one pass beats a search followed by a copy on the short runs
-// between key codes.
 size_t CopyBlockUpToKeyCode(const uint8_t* in, uint8_t* out, uint8_t escape) {
   using Block = uint8_t __attribute__((vector_size(kBlock)));
   Block bytes;
@@ -65,6 +78,7 @@ size_t CopyBlockUpToKeyCode(const uint8_t* in, uint8_t* out, uint8_t escape) {
   if (halves[1] != 0) return 8 + FirstMarkedByte(halves[1]);
   return kBlock;
 }
+#endif
 
 }  // namespace
 
@@ -83,11 +97,12 @@ int64_t DecodeArchiveLz(const uint8_t* source, size_t sourceSize, uint8_t* desti
   const uint8_t* const end = source + stored;
   size_t out = 0;
   while (in < end) {
-    // Literals go across a block at a time up to the next key code; the
-    // last bytes of the input or the output are searched for and moved in
-    // bulk.
+    // Literals go across a block at a time up to the next key code, as many
+    // blocks as both input and output hold whole (one count to check); the
+    // last bytes of either are searched for and moved in bulk.
     size_t run = kBlock;
-    while (run == kBlock && static_cast<size_t>(end - in) >= kBlock && decoded - out >= kBlock) {
+    size_t blocks = std::min(static_cast<size_t>(end - in), decoded - out) / kBlock;
+    for (; blocks > 0 && run == kBlock; --blocks) {
       run = CopyBlockUpToKeyCode(in, destination + out, escape);
       in += run;
       out += run;

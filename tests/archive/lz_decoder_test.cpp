@@ -2,10 +2,13 @@
 // on damaged streams, and on the packer's output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
-#include <ostream>
 
 #include "archive/archive_lz.h"
 #include "tests/archive/archive_fixture.h"
@@ -114,6 +117,42 @@ TEST(LzDecodeTest, DecodesWhatThePackerCodes) {
               static_cast<int64_t>(data.size()));
     EXPECT_EQ(out, data);
   }
+}
+
+// Bytes from a fixed seed with no repeats worth coding, like the bodies of
+// compressed pictures and sounds.
+std::string Noise(size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+// Noise with a copy of its own first bytes in the middle, coded and decoded
+// back; returns how many code bytes the copy saved over coding every byte
+// as a literal.
+int64_t SavingOnARepeat(size_t repeatLength) {
+  const std::string head = Noise(1000, 1);
+  const std::string data = head + head.substr(0, repeatLength) + Noise(1000, 2);
+  const std::optional<Bytes> coded =
+      EncodeArchiveLz(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+  EXPECT_TRUE(coded);
+  if (!coded) return 0;
+  std::string out(data.size(), '\0');
+  EXPECT_EQ(kit::DecodeArchiveLz(coded->data(), coded->size(),
+                                 reinterpret_cast<uint8_t*>(out.data()), out.size()),
+            static_cast<int64_t>(data.size()));
+  EXPECT_EQ(out, data);
+  const auto escapes = std::count(data.begin(), data.end(), static_cast<char>((*coded)[8]));
+  const auto allLiteral = static_cast<int64_t>(kit::kArchiveLzHeaderSize + data.size()) + escapes;
+  return allLiteral - static_cast<int64_t>(coded->size());
+}
+
+// A match inside a literal run costs the decoder a match and a second run:
+// a repeat that saves a few bytes is not worth it, a long one is.
+TEST(LzDecodeTest, PackerCodesOnlyRepeatsThatPayForTheirDecoding) {
+  EXPECT_EQ(SavingOnARepeat(8), 0) << "an 8-byte repeat saves 4 code bytes";
+  EXPECT_GE(SavingOnARepeat(200), 190);
 }
 
 }  // namespace

@@ -35,22 +35,48 @@ size_t DistanceBytes(size_t distance) {
   return field < 0x100 ? 1 : field < 0x10000 ? 2 : 3;
 }
 
+// How many code bytes one more decoder event is worth giving up. Each match,
+// doubled escape and literal run ends in a jump the decoder cannot foresee,
+// which takes as long as moving a hundred literal bytes; 3 leaves text
+// within a few percent of taking every match that saves a byte, and halves
+// the events on PNG and Ogg.
+constexpr size_t kEventCost = 3;
+
+struct Match {
+  size_t length = 0;
+  size_t distance = 0;
+  size_t saving = 0;  // code bytes saved over leaving the bytes literal
+};
+
+// Greedy with one byte of look-ahead, keeping a match only when the bytes it
+// saves pay for the decoder events it adds. Incompressible data (the PNG and
+// Ogg bodies) is full of short chance matches that save a byte or two and
+// would each break a literal run.
 class Coder {
  public:
   Coder(const uint8_t* data, size_t size, uint8_t escape)
       : data_(data), size_(size), escape_(escape), head_(size_t{1} << kHashBits, kNone),
-        previous_(size, kNone) {}
+        previous_(size, kNone), escapesBefore_(size + 1, 0) {
+    for (size_t i = 0; i < size; ++i) {
+      escapesBefore_[i + 1] = escapesBefore_[i] + (data[i] == escape ? 1 : 0);
+    }
+  }
 
   std::vector<uint8_t> Run() {
     size_t i = 0;
+    bool inLiteralRun = false;
     while (i < size_) {
-      size_t distance = 0;
-      const size_t length = LongestMatch(i, &distance);
-      if (length >= kArchiveLzMinMatch && MatchCost(length, distance) < LiteralCost(i, length)) {
-        PutMatch(length, distance);
-        for (size_t end = i + length; i < end; ++i) Insert(i);
+      Match match = BestMatch(i);
+      if (match.saving > 0 && BestMatch(i + 1).saving > match.saving + LiteralCost(i, 1) - 1) {
+        match = Match{};  // one literal first (two if escaped) lets a better match start
+      }
+      if (match.saving > 0 && match.saving >= NeededSaving(inLiteralRun, i + match.length)) {
+        PutMatch(match.length, match.distance);
+        for (size_t end = i + match.length; i < end; ++i) Insert(i);
+        inLiteralRun = false;
       } else {
         PutLiteral(data_[i]);
+        inLiteralRun = data_[i] != escape_;  // a doubled escape ends a run
         Insert(i++);
       }
     }
@@ -65,23 +91,35 @@ class Coder {
     head_[h] = static_cast<uint32_t>(i);
   }
 
-  size_t LongestMatch(size_t i, size_t* distance) const {
-    if (i + 4 > size_) return 0;
+  // The earlier place that saves the most code bytes; the nearest among equals.
+  Match BestMatch(size_t i) const {
+    Match best;
+    if (i + 4 > size_) return best;
     const size_t limit = std::min(kArchiveLzMaxMatch, size_ - i);
-    size_t best = 0;
     uint32_t candidate = head_[Hash(data_ + i)];
     for (int depth = 0; depth < kChainDepth && candidate != kNone; ++depth) {
-      if (i - candidate > kArchiveLzMaxDistance) break;
+      const size_t distance = i - candidate;
+      if (distance > kArchiveLzMaxDistance) break;
       size_t length = 0;
       while (length < limit && data_[candidate + length] == data_[i + length]) ++length;
-      if (length > best) {
-        best = length;
-        *distance = i - candidate;
-        if (best == limit) break;
+      if (length >= kArchiveLzMinMatch) {
+        const size_t literal = LiteralCost(i, length);
+        const size_t coded = MatchCost(length, distance);
+        if (literal > coded + best.saving) best = Match{length, distance, literal - coded};
+        if (length == limit) break;
       }
       candidate = previous_[candidate];
     }
     return best;
+  }
+
+  // Leaving a match's bytes literal saves the match's own event, and joins
+  // the literal runs on both sides into one when there are two; with none,
+  // the bytes become a run of their own.
+  size_t NeededSaving(bool inLiteralRun, size_t end) const {
+    const bool runFollows = end < size_ && data_[end] != escape_ && BestMatch(end).saving == 0;
+    const size_t events = (inLiteralRun ? 1 : 0) + (runFollows ? 1 : 0);
+    return std::max<size_t>(1, events * kEventCost);
   }
 
   size_t MatchCost(size_t length, size_t distance) const {
@@ -89,7 +127,7 @@ class Coder {
   }
 
   size_t LiteralCost(size_t i, size_t length) const {
-    return length + static_cast<size_t>(std::count(data_ + i, data_ + i + length, escape_));
+    return length + escapesBefore_[i + length] - escapesBefore_[i];
   }
 
   void PutLiteral(uint8_t byte) {
@@ -116,6 +154,7 @@ class Coder {
   uint8_t escape_;
   std::vector<uint32_t> head_;
   std::vector<uint32_t> previous_;
+  std::vector<uint32_t> escapesBefore_;  // escape bytes before each place
   std::vector<uint8_t> out_;
 };
 

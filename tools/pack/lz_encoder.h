@@ -1,5 +1,5 @@
-// LZ coding for the packer: the archives' escape-byte format, greedy matches
-// found through hash chains.
+// LZ coding for the packer: the archives' escape-byte format, matches found
+// through hash chains and kept only where they pay for their decoding.
 #pragma once
 
 #include <cstddef>
