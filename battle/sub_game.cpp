@@ -220,6 +220,8 @@ void SubGame::SetEnemy(const char* text, bool keepRound) {
   e->moveScript.Load(files.move.c_str());
   e->KeepMarkSheets();
   e->LoadStatus(files.status.c_str());
+  // A lost fight may be fought again, which sets the same enemy up anew.
+  PrefetchEnemyFiles(text);
 }
 
 void SubGame::NextStory() {
