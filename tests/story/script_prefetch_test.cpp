@@ -107,7 +107,7 @@ class BattleScriptPrefetchTest : public ::testing::Test {
   testing_support::GameHarness harness;
 };
 
-TEST_F(BattleScriptPrefetchTest, TheChapterTheScriptChangesToIsReadAheadFromTheBattles) {
+TEST_F(BattleScriptPrefetchTest, TheNextChapterIsReadAheadFromTheBattlesProgressAndTheSetNumAbove) {
   harness.tree().Write("trial/script/story_4.txt", "@@AAAAAA\n");
   // A camp that moves on to the chapter after the one the battle holds.
   ChangeInBattle("trial/script/camp.txt",
