@@ -17,6 +17,7 @@ class Actor;
 class SpriteComponent;
 class DrawMemoryUsage;
 class ScriptObject;
+class SubGame;
 struct VarRecord;
 
 class Game {
@@ -116,6 +117,7 @@ class Game {
 
   ActorLink<DrawMemoryUsage> memoryOverlay;
   ActorLink<ScriptObject> story;
+  ActorLink<SubGame> subGame;  // the battle while one runs
 
  private:
   // The handle cached for `path`, or what `load` gives for it, cached either

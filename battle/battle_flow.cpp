@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 
 #include "app/game.h"
 #include "battle/rematch.h"
@@ -193,7 +194,14 @@ void SubGame::SetNum(const char* argument) {
   float x = 0.0f;
   if (isInt) x = static_cast<float>(GetInt(name));
   if (isFloat) x = GetFloat(name);
-  const float v = ReadFloatPrefix(fields[2]);
+  const std::optional<float> result = SetNumResult(x, fields[2], op);
+  if (!result) return;
+  if (isInt) SetInt(name, SaturatingInt(*result));
+  if (isFloat) SetFloat(name, *result);
+}
+
+std::optional<float> SubGame::SetNumResult(float x, const char* number, const char* op) {
+  const float v = ReadFloatPrefix(number);
   if (std::strcmp(op, "+") == 0) {
     x = x + v;
   } else if (std::strcmp(op, "-") == 0) {
@@ -206,7 +214,6 @@ void SubGame::SetNum(const char* argument) {
     x = v;
   }
   // 0/0 and the like change nothing rather than store a NaN.
-  if (std::isnan(x)) return;
-  if (isInt) SetInt(name, SaturatingInt(x));
-  if (isFloat) SetFloat(name, x);
+  if (std::isnan(x)) return std::nullopt;
+  return x;
 }

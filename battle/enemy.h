@@ -30,6 +30,9 @@ class Enemy : public UnitChara {
   static constexpr const char* kFirstLook = "yuzu";
   // Has the sheets of a character id decoded ahead of SetCharaImage.
   static void PrefetchCharaImage(const char* id);
+  // The same for each "img" line of a status file's text, read as LoadStatus
+  // reads the file; a line it would read otherwise is only a missed guess.
+  static void PrefetchLooks(const char* statusText);
 
   // The break gauge. A full gauge breaks only on a further gain when
   // `checkFull` is set.

@@ -1,12 +1,31 @@
 // Enemy status files: "<key>,<value>" lines, read into the enemy's named
 // values before the reset works out the round's figures from them.
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "battle/enemy.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
 #include "story/split_fields.h"
+
+void Enemy::PrefetchLooks(const char* statusText) {
+  std::string_view rest(statusText);
+  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    std::string line(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    line.erase(0, line.find_first_not_of(" \t"));
+    if (line == "@@ReadEnd") return;
+    char fields[2][kShortFieldSize];
+    SplitShortFields(line.c_str(), fields, ',', 2);
+    if (std::strcmp(fields[0], "img") == 0) PrefetchCharaImage(fields[1]);
+  }
+}
 
 void Enemy::LoadStatus(const char* path) {
   // A whole script table is too large for the stack.

@@ -1,5 +1,6 @@
 #include "battle/sub_game.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/game.h"
@@ -32,6 +33,10 @@ EnemyFiles EnemyFilesOf(const char* text) {
           std::string("trial/script/status/") + fields[1] + ".txt"};
 }
 
+// Bytes of a status file read for the sheets it names; an "img" line past
+// them is loaded when the fight is set up, as without a read-ahead.
+constexpr int kStatusPeekSize = 4096;
+
 std::string StoryPath(int storyProgress) {
   return "trial/script/story_" + std::to_string(storyProgress) + ".txt";
 }
@@ -52,6 +57,24 @@ void SubGame::PrefetchEnemyFiles(const char* text) {
 }
 
 void SubGame::PrefetchStory(int storyProgress) { PrefetchFile(StoryPath(storyProgress).c_str()); }
+
+void SubGame::PrefetchEnemyLook(const char* text) {
+  std::string status = EnemyFilesOf(text).status;
+  if (std::find(awaitedLooks_.begin(), awaitedLooks_.end(), status) == awaitedLooks_.end()) {
+    awaitedLooks_.push_back(std::move(status));
+  }
+}
+
+void SubGame::PrefetchArrivedLooks() {
+  auto arrived = [](const std::string& status) {
+    char text[kStatusPeekSize];
+    if (PeekReadAheadFile(status.c_str(), text, sizeof text) < 0) return false;
+    Enemy::PrefetchLooks(text);
+    return true;
+  };
+  awaitedLooks_.erase(std::remove_if(awaitedLooks_.begin(), awaitedLooks_.end(), arrived),
+                      awaitedLooks_.end());
+}
 
 SubGame::SubGame(Game* game)
     : Actor(game), effectScripts(std::make_unique<EffectScriptTable>()) {
@@ -117,6 +140,7 @@ void SubGame::UpdateActor(float deltaTime) {
   Judge(deltaTime);
   CountPlayTime(deltaTime);
   CountBattleTime(deltaTime);
+  PrefetchArrivedLooks();
 }
 
 void SubGame::JumpStory(const char* label) {
@@ -220,6 +244,11 @@ void SubGame::SetEnemy(const char* text, bool keepRound) {
   e->moveScript.Load(files.move.c_str());
   e->KeepMarkSheets();
   e->LoadStatus(files.status.c_str());
+  // Its sheets are loaded now, whether they were read ahead or not.
+  awaitedLooks_.erase(std::remove(awaitedLooks_.begin(), awaitedLooks_.end(), files.status),
+                      awaitedLooks_.end());
+  // A lost fight may be fought again, which sets the same enemy up anew.
+  PrefetchEnemyFiles(text);
 }
 
 void SubGame::NextStory() {

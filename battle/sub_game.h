@@ -8,8 +8,10 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "battle/cockpit.h"
 #include "battle/curtain.h"
@@ -34,6 +36,9 @@ class SubGame : public Actor {
   static void PrefetchFiles();
   static void PrefetchEnemyFiles(const char* text);
   static void PrefetchStory(int storyProgress);
+  // The sheets the status file of "<move>,<status>" names, decoded ahead as
+  // soon as the file's read-ahead has arrived (looked for every frame).
+  void PrefetchEnemyLook(const char* text);
 
   void ProcessInput(const int* buttons) override;
   void UpdateActor(float deltaTime) override;
@@ -49,6 +54,10 @@ class SubGame : public Actor {
   void NextStory();
   void ShowStoryBackground();
   void SetNum(const char* argument);
+  // What "@@SetNum" makes of a number cell holding `x` with its number and
+  // operator fields; nullopt when the result is no number (0/0 and the
+  // like), which changes nothing.
+  static std::optional<float> SetNumResult(float x, const char* number, const char* op);
   void IfGoto(const char* argument);
   void NewGame();
 
@@ -93,4 +102,10 @@ class SubGame : public Actor {
   void RegisterEffects();
   // Moves the story runner to `label`; nothing without a runner.
   void JumpStory(const char* label);
+  // Has the sheets of each awaited status file that has been read decoded
+  // ahead, and stops waiting for it.
+  void PrefetchArrivedLooks();
+
+  // Status files read ahead whose sheets are not yet asked for.
+  std::vector<std::string> awaitedLooks_;
 };

@@ -81,6 +81,16 @@ std::optional<LoadResult> FileLoader::TakeAsked(LoadKind kind, const std::string
   return std::move(job->result);
 }
 
+std::optional<std::vector<uint8_t>> FileLoader::PeekBytes(const std::string& key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = jobs_.find({LoadKind::Bytes, key});
+  if (found == jobs_.end()) return std::nullopt;
+  const Job& job = *found->second;
+  // A read through an access no longer in force is dropped by the take.
+  if (job.state != JobState::Done || job.access != SharedFileAccess()) return std::nullopt;
+  return job.result.bytes;
+}
+
 LoadResult FileLoader::Take(LoadKind kind, const std::string& key, const std::string& path) {
   if (std::optional<LoadResult> asked = TakeAsked(kind, key)) return std::move(*asked);
   {

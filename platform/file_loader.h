@@ -55,6 +55,9 @@ class FileLoader {
   LoadResult Take(LoadKind kind, const std::string& key, const std::string& path);
   // The same for a file asked for ahead only; nullopt when it was not.
   std::optional<LoadResult> TakeAsked(LoadKind kind, const std::string& key);
+  // A copy of a file read ahead and not yet taken, left for the take; nullopt
+  // while it is still queued or being read, and when there is none to use.
+  std::optional<std::vector<uint8_t>> PeekBytes(const std::string& key);
 
   LoadCounts counts();
 

@@ -1,7 +1,9 @@
 #include "platform/kit.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/kit_state.h"
 #include "platform/path_text.h"
@@ -37,6 +39,20 @@ int PrefetchFile(const char* path) {
   }
   State().loader->Prefetch(kit::LoadKind::Bytes, kit::LoadKey(path), path);
   return 0;
+}
+
+int PeekReadAheadFile(const char* path, char* buffer, int bufferSize) {
+  if (path == nullptr || buffer == nullptr || bufferSize <= 0) {
+    return -1;
+  }
+  std::optional<std::vector<uint8_t>> bytes = State().loader->PeekBytes(kit::LoadKey(path));
+  if (!bytes) {
+    return -1;
+  }
+  const size_t copied = std::min(bytes->size(), static_cast<size_t>(bufferSize - 1));
+  std::copy_n(bytes->begin(), copied, buffer);
+  buffer[copied] = '\0';
+  return static_cast<int>(copied);
 }
 
 int ReadTextLine(char* buffer, int bufferSize, int file) {

@@ -82,6 +82,9 @@ int LoaderThreadCount() {
 
 void InstallBackend(std::unique_ptr<Backend> backend) {
   KitState& state = State();
+  // The last backend's loader threads may still read the state being
+  // replaced (the file access reads the start-up settings): they end first.
+  state.loader.reset();
   state = KitState{};
   state.backend = std::move(backend);
   // The file access follows the archive setting, which is back at its default.

@@ -87,7 +87,7 @@ int Game::RunStoryLine() {
   } else if (is("@@CreateGame")) {
     if (!subGameRunning && std::strcmp(argument, "sub") == 0) {
       subGameRunning = 1;
-      new SubGame(this);
+      subGame.Reset(new SubGame(this));
     }
   } else if (is("@@gameconfig")) {
     new GameConfig(this);

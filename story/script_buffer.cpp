@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/kit.h"
-#include "story/script_prefetch.h"
 #include "story/split_fields.h"
 
 namespace {
@@ -68,7 +67,6 @@ int ScriptBuffer::Load(const std::string& path) {
   if (count < 0) return -1;
   lineCount = count;
   fileName = path;
-  PrefetchScriptFiles(*this);
   return 1;
 }
 

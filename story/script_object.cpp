@@ -11,6 +11,7 @@
 #include "framework/virtual_buttons.h"
 #include "framework/wind_box.h"
 #include "platform/kit.h"
+#include "story/script_prefetch.h"
 #include "story/select_box.h"
 #include "story/split_fields.h"
 
@@ -43,7 +44,11 @@ ScriptObject::ScriptObject(Game* game)
       nowSelect_(std::make_shared<int>(0)) {
   main_->Init();
   staging_->Init();
-  if (main_->Load(kFirstScript) != 1) ReportMissingFirstScript();
+  if (main_->Load(kFirstScript) == 1) {
+    PrefetchScriptFiles(*main_, game->subGame.get());
+  } else {
+    ReportMissingFirstScript();
+  }
   BuildMessageWindow();
   selectBox_.Reset(new SelectBox(game));
   PlaceNameBox(kHiddenNameBoxY);
@@ -157,6 +162,7 @@ bool ScriptObject::ChangeScript(const char* argument) {
     return false;
   }
   *main_ = *staging_;
+  PrefetchScriptFiles(*main_, game()->subGame.get());
   return true;
 }
 

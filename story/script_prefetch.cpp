@@ -14,10 +14,12 @@
 
 namespace {
 
-// What the lines read so far say about the ones after them: the chapter the
-// last "@@SetStoryProgress" set, which a later "@@NextStory" changes to.
+// What the lines read so far say about the ones after them: the chapter
+// (the running battle's, then as the lines set or change it), which a later
+// "@@NextStory" changes to; and the battle, null when none runs.
 struct Scan {
   std::optional<int> storyProgress;
+  SubGame* battle;
 };
 
 // "@@img:<sub>>fields": the field of each picture-loading sub-command that
@@ -64,9 +66,27 @@ void NoteStoryProgress(const char* argument, Scan& scan) {
   if (StartsWithInt(argument)) scan.storyProgress = ReadIntPrefix(argument);
 }
 
-// The chapter is known only after a "@@SetStoryProgress" above it.
+// "@@SetNum" on the chapter changes it as the battle would, when it is known.
+void FollowStoryProgress(const char* argument, Scan& scan) {
+  char fields[4][kShortFieldSize];
+  SplitShortFields(argument, fields, ',', 4);
+  if (!scan.storyProgress || std::strcmp(fields[0], "int") != 0 ||
+      std::strcmp(fields[1], "StoryProgress") != 0 || !StartsWithFloat(fields[2])) {
+    return;
+  }
+  const std::optional<float> changed =
+      SubGame::SetNumResult(static_cast<float>(*scan.storyProgress), fields[2], fields[3]);
+  if (changed) scan.storyProgress = SaturatingInt(*changed);
+}
+
+// The chapter is known from a running battle or a "@@SetStoryProgress" above.
 void PrefetchNextStory(const char*, Scan& scan) {
   if (scan.storyProgress) SubGame::PrefetchStory(*scan.storyProgress);
+}
+
+void PrefetchEnemy(const char* argument, Scan& scan) {
+  SubGame::PrefetchEnemyFiles(argument);
+  if (scan.battle) scan.battle->PrefetchEnemyLook(argument);
 }
 
 struct NamingCommand {
@@ -80,8 +100,9 @@ constexpr NamingCommand kNamingCommands[] = {
     {"@@ChangeScript", PrefetchScript},
     {"@@end", PrefetchScript},
     {"@@CreateGame", [](const char*, Scan&) { SubGame::PrefetchFiles(); }},
-    {"@@EnemySet", [](const char* argument, Scan&) { SubGame::PrefetchEnemyFiles(argument); }},
+    {"@@EnemySet", PrefetchEnemy},
     {"@@SetStoryProgress", NoteStoryProgress},
+    {"@@SetNum", FollowStoryProgress},
     {"@@NextStory", PrefetchNextStory},
     {"@@LoadGame", [](const char*, Scan&) { LoadGame::PrefetchFiles(); }},
     {"@@Rematch", [](const char*, Scan&) { Rematch::PrefetchFiles(); }},
@@ -89,8 +110,9 @@ constexpr NamingCommand kNamingCommands[] = {
 
 }  // namespace
 
-void PrefetchScriptFiles(const ScriptBuffer& script) {
-  Scan scan;
+void PrefetchScriptFiles(const ScriptBuffer& script, SubGame* battle) {
+  Scan scan{std::nullopt, battle};
+  if (battle) scan.storyProgress = battle->GetInt("StoryProgress");
   for (int i = 0; i < script.lineCount && i < kScriptLines; ++i) {
     char fields[2][kFieldSize];
     SplitFields(script.lines[i], fields, ':', 2);

@@ -7,4 +7,9 @@
 
 #include "story/script_buffer.h"
 
-void PrefetchScriptFiles(const ScriptBuffer& script);
+class SubGame;
+
+// `battle` is the battle that runs the script, null when none runs yet: the
+// chapter its lines change starts from the battle's, and the battle reads
+// ahead the sheets its enemy files name.
+void PrefetchScriptFiles(const ScriptBuffer& script, SubGame* battle);

@@ -1,14 +1,15 @@
 // The whole bundled game played headless by a scripted player: from the
 // title through the prologue, a lost fight fought again and won, the base
 // camp's save, shop, rematch and load, the two later chapters and the ending,
-// back to the title; then the title's continue and the round after the
-// ending.
+// back to the title, with nothing decoded or opened on the game thread after
+// the preload; then the title's continue and the round after the ending.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "battle/sub_game.h"
+#include "platform/kit_state.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/playthrough.h"
 
@@ -42,7 +43,11 @@ class PlaythroughTest : public ::testing::Test {
       }
       battle.SetString("0_YearMonthDateTime", "spoiled");
     };
+    const kit::LoadCounts afterPreload = kit::State().loader->counts();
+    const int openedAfterPreload = kit::State().filesOpened;
     finished = player->PlayOnce(kFrameLimit);
+    decodedOnGameThread = kit::State().loader->counts().onCaller - afterPreload.onCaller;
+    openedOnGameThread = kit::State().filesOpened - openedAfterPreload;
   }
   static void TearDownTestSuite() {
     delete player;
@@ -52,11 +57,16 @@ class PlaythroughTest : public ::testing::Test {
   static GameHarness* harness;
   static Playthrough* player;
   static bool finished;
+  // Decodes and file opens of the game thread itself over the route.
+  static int decodedOnGameThread;
+  static int openedOnGameThread;
 };
 
 GameHarness* PlaythroughTest::harness = nullptr;
 Playthrough* PlaythroughTest::player = nullptr;
 bool PlaythroughTest::finished = false;
+int PlaythroughTest::decodedOnGameThread = 0;
+int PlaythroughTest::openedOnGameThread = 0;
 
 TEST_F(PlaythroughTest, TheStoryGoesFromTheTitleThroughEveryScreenToTheEndingAndBack) {
   ASSERT_TRUE(finished) << "stuck after:\n" << Joined(player->trace) << Playthrough::DebugText();
@@ -87,6 +97,15 @@ TEST_F(PlaythroughTest, TheStoryGoesFromTheTitleThroughEveryScreenToTheEndingAnd
     EXPECT_EQ(Playthrough::DebugText().find(complaint), std::string::npos)
         << complaint << " in:\n" << Playthrough::DebugText();
   }
+}
+
+// Every picture, sound and file the route loads was named ahead (by the
+// scripts, the battle, the files the battle reads) and came from the loader
+// threads: the game thread never waits on the disk or a decoder.
+TEST_F(PlaythroughTest, NothingIsDecodedOrOpenedOnTheGameThreadAfterThePreload) {
+  ASSERT_TRUE(finished) << "stuck after:\n" << Joined(player->trace);
+  EXPECT_EQ(decodedOnGameThread, 0);
+  EXPECT_EQ(openedOnGameThread, 0);
 }
 
 TEST_F(PlaythroughTest, TheSaveFileGivesBackWhatWasSaved) {

@@ -183,8 +183,10 @@ TEST_F(EnemyTest, ANewOpponentsSheetsTakeThePlaceOfTheLastOnesTiles) {
   StartFight();
   const CharaDraw& draw = *enemy().charaDraw;
   const int ashFrame = draw.bodyFrames[0];
-  WriteStatus({"img,yuzu"});
-  enemy().LoadStatus("trial/script/status/s.txt");
+  // Another file: the data tree stays as it is while the game runs, and the
+  // fight's own status file is read ahead again for a next attempt.
+  harness.tree().Write("trial/script/status/yuzu.txt", "img,yuzu\n@@ReadEnd\n");
+  enemy().LoadStatus("trial/script/status/yuzu.txt");
   int width = 0;
   int height = 0;
   // A rematch after rematch loads sheets again and again: the old tiles go.

@@ -11,6 +11,7 @@
 #include "app/game.h"
 #include "platform/key_codes.h"
 #include "platform/kit.h"
+#include "platform/kit_state.h"
 #include "story/script_object.h"
 #include "tests/support/game_harness.h"
 
@@ -181,6 +182,20 @@ TEST_F(SubGameTest, NextStoryStartsTheChapterAtItsSecondLine) {
   StartBattle({"@@SetStoryProgress:3", "@@NextStory", "@@waite:menu"});
   harness.Step(3);
   EXPECT_EQ(harness.DebugText(), "second\n");
+}
+
+TEST_F(SubGameTest, AnEnemySetReadsItsFilesAheadAgainForTheNextAttempt) {
+  const std::vector<std::string> enemyFiles = {"trial/script/move/m_a.txt",
+                                               "trial/script/status/s_a.txt"};
+  for (const std::string& path : enemyFiles) harness.tree().Write(path, "@@ReadEnd\n");
+  StartBattle({"@@EnemySet:m_a,s_a", "@@waite:menu"});
+  for (const std::string& path : enemyFiles) {
+    const int opened = kit::State().filesOpened;
+    const int file = OpenReadFile(path.c_str(), 0);
+    EXPECT_NE(file, 0) << path;
+    ReleaseHandle(file);
+    EXPECT_EQ(kit::State().filesOpened, opened) << path;
+  }
 }
 
 TEST_F(SubGameTest, EndRetiresTheChildrenAndReturnsToTheStory) {

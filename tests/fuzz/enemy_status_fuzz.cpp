@@ -1,7 +1,8 @@
 // Arbitrary bytes as an enemy status file, read from memory into the enemy
 // of one battle built at start-up. Whatever the file says, the reset that
 // follows leaves the round's figures finite and the battle values at their
-// start.
+// start. The same bytes are also looked through for the sheets they name, as
+// the battle does with a status file read ahead.
 
 #include <cmath>
 #include <cstddef>
@@ -55,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enemy.SetInt(kept, 0);
   }
   enemy.LoadStatus(kPath);
+  Enemy::PrefetchLooks(std::string(reinterpret_cast<const char*>(data), size).c_str());
   ClearDebugText();
   kit::InstallFileAccess(nullptr);
 

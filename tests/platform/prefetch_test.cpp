@@ -1,10 +1,14 @@
 // Decoding and reading ahead of use: a prefetched file loads without a
-// decode or a read on the game thread and to the same result; a prefetch read through an access no
-// longer in force is not used; stopping the kit mid-decode ends the loader
-// threads cleanly.
+// decode or a read on the game thread and to the same result; a file read
+// ahead can be looked at before it is opened; a prefetch read through an
+// access no longer in force is not used; stopping the kit mid-decode ends
+// the loader threads cleanly.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/file_access.h"
 #include "platform/headless/headless.h"
@@ -27,6 +31,18 @@ class PrefetchTest : public ::testing::Test {
   void TearDown() override { StopKit(); }
 
   static kit::LoadCounts Counts() { return kit::State().loader->counts(); }
+
+  // The peek once a loader thread has read the file; the threads keep their
+  // own time, so this waits for them (-1 if they never finish).
+  static int PeekOnceRead(const char* path, char* buffer, int bufferSize) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int copied = PeekReadAheadFile(path, buffer, bufferSize);
+    while (copied < 0 && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::yield();
+      copied = PeekReadAheadFile(path, buffer, bufferSize);
+    }
+    return copied;
+  }
 
   testing_support::TempTree tree_;
 };
@@ -71,6 +87,41 @@ TEST_F(PrefetchTest, AFileReadAheadOpensWithoutTheDiskAndReadsTheSame) {
   EXPECT_NE(again, 0);
   EXPECT_EQ(kit::State().filesOpened, opened + 1);
   ReleaseHandle(again);
+}
+
+TEST_F(PrefetchTest, AFileReadAheadCanBePeekedAndIsStillOpenedWithoutTheDisk) {
+  const char* text = "img,natsume\r\nHP,3\n";
+  tree_.Write("script/status.txt", text);
+  char buffer[64];
+  EXPECT_EQ(PeekReadAheadFile("script/status.txt", buffer, sizeof buffer), -1);  // not asked for
+  PrefetchFile("script/status.txt");
+  ASSERT_EQ(PeekOnceRead("Script\\Status.txt", buffer, sizeof buffer),
+            static_cast<int>(std::strlen(text)));
+  EXPECT_STREQ(buffer, text);
+  char cut[5];
+  EXPECT_EQ(PeekReadAheadFile("script/status.txt", cut, sizeof cut), 4);
+  EXPECT_STREQ(cut, "img,");
+
+  // Peeking left the read-ahead where it was.
+  const int opened = kit::State().filesOpened;
+  const int file = OpenReadFile("script/status.txt", 0);
+  ASSERT_NE(file, 0);
+  EXPECT_EQ(kit::State().filesOpened, opened);
+  char line[16];
+  EXPECT_EQ(ReadTextLine(line, sizeof line, file), 11);
+  EXPECT_STREQ(line, "img,natsume");
+  ReleaseHandle(file);
+  // Opened, it is used up.
+  EXPECT_EQ(PeekReadAheadFile("script/status.txt", buffer, sizeof buffer), -1);
+}
+
+TEST_F(PrefetchTest, APeekThroughAnAccessNoLongerInForceFindsNothing) {
+  tree_.Write("script/status.txt", "img,natsume\n");
+  PrefetchFile("script/status.txt");
+  char buffer[64];
+  ASSERT_GT(PeekOnceRead("script/status.txt", buffer, sizeof buffer), 0);
+  kit::InstallFileAccess(kit::MakePlainFileAccess());
+  EXPECT_EQ(PeekReadAheadFile("script/status.txt", buffer, sizeof buffer), -1);
 }
 
 TEST_F(PrefetchTest, AMissingFileFailsTheLoadAsBefore) {

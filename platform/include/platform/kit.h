@@ -104,6 +104,10 @@ int ClearDebugText();
 // that does not exist as written is matched case-insensitively.
 int OpenReadFile(const char* path, int flags);  // handle, 0 on failure
 int PrefetchFile(const char* path);  // reads the file ahead of OpenReadFile
+// Copies a file read ahead into `buffer` (at most bufferSize - 1 bytes and a
+// zero) without using it up: OpenReadFile still takes it. The bytes copied;
+// -1 while it is still being read, or when no read-ahead of it waits.
+int PeekReadAheadFile(const char* path, char* buffer, int bufferSize);
 // Reads one line without its line break into `buffer`, which always ends with
 // a zero; the rest of a longer line is dropped. A byte-order mark selects the
 // encoding (UTF-8, UTF-16 LE or BE, converted to UTF-8). Returns the stored
