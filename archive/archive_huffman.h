@@ -23,8 +23,8 @@ std::optional<ArchiveHuffmanHeader> ReadArchiveHuffmanHeader(const uint8_t* sour
                                                              size_t sourceSize);
 
 // How the codes are walked: through look-up tables (the normal way: 9 bits
-// for one code, and on large inputs whose codes are short 12 bits for
-// several), or one bit at a time from the root. Both give the same bytes.
+// for one code, and on large inputs 13 bits for up to three), or one bit at
+// a time from the root. Both give the same bytes.
 enum class HuffmanLookup { Table, BitByBit };
 
 // Returns the decoded size the header announces, or -1 when the header is
