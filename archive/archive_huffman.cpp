@@ -17,9 +17,8 @@ class HeaderBits {
  public:
   HeaderBits(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
 
-  // A field of 1 to 57 bits, taken from the 8 bytes around it.
-  bool Read(int count, uint64_t* value) {
-    if (uint64_t{size_} * 8 - position_ < static_cast<uint64_t>(count)) return false;
+  // The next 1 to 57 bits, zeros past the end; Skip then takes them.
+  uint64_t Peek(int count) const {
     const size_t first = static_cast<size_t>(position_ / 8);
     uint64_t window = 0;
     if (size_ - first >= sizeof window) {
@@ -29,9 +28,19 @@ class HeaderBits {
         window = (window << 8) | (first + i < size_ ? bytes_[first + i] : 0u);
       }
     }
-    *value = (window << (position_ % 8)) >> (64 - count);
+    return (window << (position_ % 8)) >> (64 - count);
+  }
+
+  // False when fewer bits are left.
+  bool Skip(int count) {
+    if (uint64_t{size_} * 8 - position_ < static_cast<uint64_t>(count)) return false;
     position_ += static_cast<uint64_t>(count);
     return true;
+  }
+
+  bool Read(int count, uint64_t* value) {
+    *value = Peek(count);
+    return Skip(count);
   }
 
   size_t WholeBytesUsed() const { return static_cast<size_t>((position_ + 7) / 8); }
@@ -90,69 +99,52 @@ void FillCode(Table& table, const NodeCodes& codes, int node, Value value) {
   }
 }
 
-constexpr int kTableBits = 9;
-
-struct TableEntry {
-  int16_t node = 0;
-  uint8_t length = 0;  // bits consumed to reach it
+// One look-up of `kBits` bits (the first in bit 0) gives up to three whole
+// codes, packed in 32 bits so that one store writes them: the bits they take
+// in bits 0-5, their count in bits 6-7, the symbols above. Where the first
+// code is longer than the look-up, the entry takes no bits and holds the
+// node those bits lead to instead of symbols.
+template <int kBits>
+struct WideTable {
+  std::array<uint32_t, 1 << kBits> entries;
 };
 
-using Table = std::array<TableEntry, 1 << kTableBits>;
-
-// Entry i: where the next 9 bits (the first in bit 0) lead from the root,
-// stopping at a leaf when one comes first.
-Table BuildTable(const NodeCodes& codes) {
-  Table table;
-  for (int node = 0; node < kArchiveHuffmanRoot; ++node) {
-    const int length = codes.length[node];
-    if (length < kTableBits ? node < kArchiveHuffmanLeaves : length == kTableBits) {
-      FillCode(table, codes, node,
-               TableEntry{static_cast<int16_t>(node), static_cast<uint8_t>(length)});
-    }
-  }
-  return table;
-}
-
-// One look-up of kWideTableBits bits gives up to kWideSymbols whole codes,
-// packed in 32 bits so that one store writes them: the bits they take in
-// bits 0-5, their count in bits 6-7, the symbols above. Where the first code
-// is longer than the look-up, the entry takes no bits and holds the node
-// those bits lead to instead of symbols.
-constexpr int kWideTableBits = 13;
 constexpr int kWideSymbols = 3;
-constexpr size_t kWideTableFrom = 64 * 1024;  // decoded bytes, to pay for the table
+constexpr int kOneCodeBits = 9;
+// Decoded sizes that pay for building a table of several codes an entry.
+constexpr size_t kMediumTableFrom = 8 * 1024;
+constexpr size_t kLargeTableFrom = 64 * 1024;
 
-using WideTable = std::array<uint32_t, 1 << kWideTableBits>;
-
-void BuildWideTable(const NodeCodes& codes, WideTable& table) {
+template <int kBits>
+void BuildWideTable(const NodeCodes& codes, int symbols, WideTable<kBits>& table) {
   // First the one code each index starts with, or the node at the depth of
   // the look-up where that code is longer: node | length << 9.
-  std::array<uint16_t, 1 << kWideTableBits> first;
+  std::array<uint16_t, 1 << kBits> first;
   for (int node = 0; node < kArchiveHuffmanRoot; ++node) {
     const int length = codes.length[node];
-    if (length < kWideTableBits ? node < kArchiveHuffmanLeaves : length == kWideTableBits) {
+    if (length < kBits ? node < kArchiveHuffmanLeaves : length == kBits) {
       FillCode(first, codes, node, static_cast<uint16_t>(node | length << 9));
     }
   }
   // The codes after the first: an index shifted past the first code has
   // zeros where its bits ran out, so a code found there counts only when
   // it ends within the real bits.
-  for (uint32_t index = 0; index < table.size(); ++index) {
+  for (uint32_t index = 0; index < first.size(); ++index) {
     if ((first[index] & 511) >= kArchiveHuffmanLeaves) {
-      table[index] = static_cast<uint32_t>(first[index] & 511) << 8;
+      table.entries[index] = static_cast<uint32_t>(first[index] & 511) << 8;
       continue;
     }
     uint32_t entry = 0;
     int used = 0;
-    for (int count = 0; count < kWideSymbols; ++count) {
+    for (int count = 0; count < symbols; ++count) {
       const int node = first[index >> used] & 511;
       const int length = first[index >> used] >> 9;
-      if (node >= kArchiveHuffmanLeaves || used + length > kWideTableBits) break;
+      if (node >= kArchiveHuffmanLeaves || used + length > kBits) break;
       entry |= static_cast<uint32_t>(node) << (8 + 8 * count);
       entry += 1u << 6;
       used += length;
     }
-    table[index] = entry | static_cast<uint32_t>(used);
+    table.entries[index] = entry | static_cast<uint32_t>(used);
   }
 }
 
@@ -160,7 +152,7 @@ constexpr int kWideLookupsPerLoad = 3;
 // What the wide loop may write past its position in one round.
 constexpr size_t kWideOutSlack = (kWideLookupsPerLoad - 1) * kWideSymbols + sizeof(uint32_t);
 
-// Decodes through the wide table while whole 8-byte loads fit in the codes
+// Decodes through a wide table while whole 8-byte loads fit in the codes
 // and room for whole 4-byte stores is left in the output. The bits wait in
 // a 64-bit buffer that each round tops up to at least 56 without a branch
 // (the bytes above `bitsLeft` are the ones the next load brings again, or
@@ -169,7 +161,8 @@ constexpr size_t kWideOutSlack = (kWideLookupsPerLoad - 1) * kWideSymbols + size
 // than the look-up go on from their node one bit at a time. Returns true
 // when it stopped at a code longer than the buffer could hold, with room
 // left.
-bool DecodeWide(const ArchiveHuffmanTree& tree, const WideTable& wide, const uint8_t* codes,
+template <int kBits>
+bool DecodeWide(const ArchiveHuffmanTree& tree, const WideTable<kBits>& wide, const uint8_t* codes,
                 size_t codeBytes, uint8_t* destination, size_t decoded, uint64_t* position,
                 size_t* out) {
   if (codeBytes < sizeof(uint64_t) || decoded < kWideOutSlack) return false;
@@ -177,22 +170,22 @@ bool DecodeWide(const ArchiveHuffmanTree& tree, const WideTable& wide, const uin
   const uint8_t* const inLast = codes + codeBytes - sizeof(uint64_t);
   uint8_t* o = destination + *out;
   uint8_t* const oLast = destination + decoded - kWideOutSlack;
-  constexpr uint64_t kMask = (1u << kWideTableBits) - 1;
+  constexpr uint64_t kMask = (1u << kBits) - 1;
   bool longCode = false;
   if (in <= inLast) {
     uint64_t bits = Load64(in) >> (*position % 8);
     unsigned bitsLeft = 56 - static_cast<unsigned>(*position % 8);
     in += sizeof(uint64_t) - 1;
-    uint32_t entry = wide[bits & kMask];
+    uint32_t entry = wide.entries[bits & kMask];
     while (in <= inLast && o <= oLast) {
       bits |= Load64(in) << bitsLeft;
       in += (63 - bitsLeft) / 8;
       bitsLeft |= 56;
       if ((entry & 63) == 0) {
         // Leaves the next look-up's bits in the buffer.
-        const unsigned most = bitsLeft - 2 * kWideTableBits;
+        const unsigned most = bitsLeft - 2 * kBits;
         int node = static_cast<int>(entry >> 8);
-        uint64_t rest = bits >> kWideTableBits;
+        uint64_t rest = bits >> kBits;
         unsigned steps = 0;
         for (; node >= kArchiveHuffmanLeaves && steps < most; ++steps, rest >>= 1) {
           node = tree[node].child[rest & 1];
@@ -203,8 +196,8 @@ bool DecodeWide(const ArchiveHuffmanTree& tree, const WideTable& wide, const uin
         }
         *o++ = static_cast<uint8_t>(node);
         bits = rest;
-        bitsLeft -= kWideTableBits + steps;
-        entry = wide[bits & kMask];
+        bitsLeft -= kBits + steps;
+        entry = wide.entries[bits & kMask];
         continue;
       }
       for (int i = 0; i < kWideLookupsPerLoad; ++i) {
@@ -213,7 +206,7 @@ bool DecodeWide(const ArchiveHuffmanTree& tree, const WideTable& wide, const uin
         o += (entry >> 6) & 3;
         bits >>= entry & 63;
         bitsLeft -= entry & 63;
-        entry = wide[bits & kMask];
+        entry = wide.entries[bits & kMask];
       }
     }
     *position = static_cast<uint64_t>(in - codes) * 8 - bitsLeft;
@@ -234,19 +227,19 @@ std::optional<ArchiveHuffmanHeader> ReadArchiveHuffmanHeader(const uint8_t* sour
   }
   uint16_t previous = 0;
   for (int value = 0; value < kArchiveHuffmanLeaves; ++value) {
-    uint64_t width = 0;
-    uint64_t sign = 0;
-    uint64_t amount = 0;
-    if (!bits.Read(3, &width) || !bits.Read(1, &sign) ||
-        !bits.Read(static_cast<int>(width + 1) * 2, &amount)) {
-      return std::nullopt;
-    }
+    // 3 bits w, a sign bit, then the amount in (w + 1) x 2 bits: at most
+    // 20 bits, looked at in one go.
+    const uint64_t field = bits.Peek(20);
+    const int amountBits = static_cast<int>(field >> 17) * 2 + 2;
+    const bool sign = ((field >> 16) & 1) != 0;
+    const uint64_t amount = (field >> (16 - amountBits)) & ((1u << amountBits) - 1);
+    if (!bits.Skip(4 + amountBits)) return std::nullopt;
     // The first weight is given whole (its sign bit is unused); the others
     // as steps from the one before, wrapping at 16 bits.
     uint16_t weight = static_cast<uint16_t>(amount);
     if (value > 0) {
-      weight = sign != 0 ? static_cast<uint16_t>(previous - amount)
-                         : static_cast<uint16_t>(previous + amount);
+      weight = sign ? static_cast<uint16_t>(previous - amount)
+                    : static_cast<uint16_t>(previous + amount);
     }
     header.weights[value] = weight;
     previous = weight;
@@ -270,7 +263,8 @@ int64_t DecodeArchiveHuffman(const uint8_t* source, size_t sourceSize, uint8_t* 
 
   const ArchiveHuffmanTree tree = BuildArchiveHuffmanTree(header->weights);
   const NodeCodes nodeCodes = MakeNodeCodes(tree);
-  const Table table = BuildTable(nodeCodes);
+  WideTable<kOneCodeBits> oneCode;
+  BuildWideTable(nodeCodes, 1, oneCode);
   uint64_t position = 0;
   auto nextBit = [&]() { return (codes[position / 8] >> (position % 8)) & 1; };
   // Goes on from `node` one bit at a time; false when the codes run out.
@@ -283,47 +277,38 @@ int64_t DecodeArchiveHuffman(const uint8_t* source, size_t sourceSize, uint8_t* 
     destination[out] = static_cast<uint8_t>(node);
     return true;
   };
-  // One code through the 9-bit table when its bits are there, else from
-  // the root.
+  // One code through the one-code table when its bits are there (to the
+  // code's leaf, or to the node its first bits lead to), else from the root.
   auto decodeOne = [&](size_t out) {
     int node = kArchiveHuffmanRoot;
-    if (lookup == HuffmanLookup::Table && codeBits - position >= kTableBits) {
+    if (lookup != HuffmanLookup::BitByBit && codeBits - position >= kOneCodeBits) {
       const size_t byte = static_cast<size_t>(position / 8);
       const unsigned window = (codes[byte] | (codes[byte + 1] << 8)) >> (position % 8);
-      const TableEntry& entry = table[window & ((1u << kTableBits) - 1)];
-      node = entry.node;
-      position += entry.length;
+      const uint32_t entry = oneCode.entries[window & ((1u << kOneCodeBits) - 1)];
+      node = static_cast<int>(entry >> 8);
+      position += (entry & 63) != 0 ? entry & 63 : kOneCodeBits;
     }
     return walk(node, out);
   };
 
   size_t out = 0;
-  if (lookup == HuffmanLookup::Table && decoded >= kWideTableFrom) {
-    WideTable wide;
-    BuildWideTable(nodeCodes, wide);
+  // Wide look-ups as far as they go, then one code at a time.
+  auto decodeWide = [&](const auto& wide) {
     while (DecodeWide(tree, wide, codes, codeBytes, destination, decoded, &position, &out)) {
-      if (!decodeOne(out++)) return -1;
+      if (!decodeOne(out++)) return false;
     }
-  }
-  if (lookup == HuffmanLookup::Table) {
-    // While 64 bits remain, one load serves several look-ups of 9 bits.
-    while (out < decoded && codeBits - position >= 64) {
-      uint64_t window = Load64(codes + position / 8) >> (position % 8);
-      int available = 64 - static_cast<int>(position % 8);
-      while (available >= kTableBits && out < decoded) {
-        const TableEntry& entry = table[window & ((1u << kTableBits) - 1)];
-        window >>= entry.length;
-        available -= entry.length;
-        position += entry.length;
-        if (entry.node < kArchiveHuffmanLeaves) {
-          destination[out++] = static_cast<uint8_t>(entry.node);
-          continue;
-        }
-        // A code longer than the table: the window is left behind.
-        if (!walk(entry.node, out++)) return -1;
-        break;
-      }
-    }
+    return true;
+  };
+  if (lookup == HuffmanLookup::Table && decoded >= kLargeTableFrom) {
+    WideTable<13> large;
+    BuildWideTable(nodeCodes, kWideSymbols, large);
+    if (!decodeWide(large)) return -1;
+  } else if (lookup == HuffmanLookup::Table && decoded >= kMediumTableFrom) {
+    WideTable<10> medium;
+    BuildWideTable(nodeCodes, kWideSymbols, medium);
+    if (!decodeWide(medium)) return -1;
+  } else if (lookup == HuffmanLookup::Table) {
+    if (!decodeWide(oneCode)) return -1;
   }
   // The last bytes (or all of them bit by bit) without reading past the codes.
   for (; out < decoded; ++out) {
