@@ -299,7 +299,8 @@ int64_t DecodeArchiveHuffman(const uint8_t* source, size_t sourceSize, uint8_t* 
     }
     return true;
   };
-  if (lookup == HuffmanLookup::Table && decoded >= kLargeTableFrom) {
+  if (lookup == HuffmanLookup::LargeTable ||
+      (lookup == HuffmanLookup::Table && decoded >= kLargeTableFrom)) {
     WideTable<13> large;
     BuildWideTable(nodeCodes, kWideSymbols, large);
     if (!decodeWide(large)) return -1;
