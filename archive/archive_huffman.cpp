@@ -112,8 +112,12 @@ struct WideTable {
 constexpr int kWideSymbols = 3;
 constexpr int kOneCodeBits = 9;
 // Decoded sizes that pay for building a table of several codes an entry.
+// The large one pays only where codes are short enough to fill its entries
+// (coded bits per byte below kLargeTableBelowBits); for longer codes, which
+// give one a look-up anyway, the medium one stays in the cache better.
 constexpr size_t kMediumTableFrom = 8 * 1024;
-constexpr size_t kLargeTableFrom = 64 * 1024;
+constexpr size_t kLargeTableFrom = 128 * 1024;
+constexpr uint64_t kLargeTableBelowBits = 7;
 
 template <int kBits>
 void BuildWideTable(const NodeCodes& codes, int symbols, WideTable<kBits>& table) {
@@ -299,8 +303,8 @@ int64_t DecodeArchiveHuffman(const uint8_t* source, size_t sourceSize, uint8_t* 
     }
     return true;
   };
-  if (lookup == HuffmanLookup::LargeTable ||
-      (lookup == HuffmanLookup::Table && decoded >= kLargeTableFrom)) {
+  const bool large = decoded >= kLargeTableFrom && codeBits < kLargeTableBelowBits * decoded;
+  if (lookup == HuffmanLookup::LargeTable || (lookup == HuffmanLookup::Table && large)) {
     WideTable<13> large;
     BuildWideTable(nodeCodes, kWideSymbols, large);
     if (!decodeWide(large)) return -1;
