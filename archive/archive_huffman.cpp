@@ -111,6 +111,8 @@ struct WideTable {
 
 constexpr int kWideSymbols = 3;
 constexpr int kOneCodeBits = 9;
+constexpr int kMediumTableBits = 10;
+constexpr int kLargeTableBits = 13;
 // Decoded sizes that pay for building a table of several codes an entry.
 // The large one pays only where codes are short enough to fill its entries
 // (coded bits per byte below kLargeTableBelowBits); for longer codes, which
@@ -303,13 +305,13 @@ int64_t DecodeArchiveHuffman(const uint8_t* source, size_t sourceSize, uint8_t* 
     }
     return true;
   };
-  const bool large = decoded >= kLargeTableFrom && codeBits < kLargeTableBelowBits * decoded;
-  if (lookup == HuffmanLookup::LargeTable || (lookup == HuffmanLookup::Table && large)) {
-    WideTable<13> large;
+  const bool largePays = decoded >= kLargeTableFrom && codeBits / kLargeTableBelowBits < decoded;
+  if (lookup == HuffmanLookup::LargeTable || (lookup == HuffmanLookup::Table && largePays)) {
+    WideTable<kLargeTableBits> large;
     BuildWideTable(nodeCodes, kWideSymbols, large);
     if (!decodeWide(large)) return -1;
   } else if (lookup == HuffmanLookup::Table && decoded >= kMediumTableFrom) {
-    WideTable<10> medium;
+    WideTable<kMediumTableBits> medium;
     BuildWideTable(nodeCodes, kWideSymbols, medium);
     if (!decodeWide(medium)) return -1;
   } else if (lookup == HuffmanLookup::Table) {
