@@ -282,9 +282,10 @@ TEST_P(HuffmanLookupTest, DecodesCodesLongerThan32Bits) {
   EXPECT_EQ(Decode(stream.Take(), GetParam()), std::string(leaves.begin(), leaves.end()));
 }
 
-// Long enough for every table, with codes of 1 to more than 32 bits mixed,
-// so that codes longer than a look-up come at every offset in the bits.
-TEST_P(HuffmanLookupTest, DecodesLongCodesAmongShortOnesAtEveryOffset) {
+// Long enough for every table, with codes from 1 bit to far beyond any
+// table mixed, so that long codes fall anywhere in the bits and in the
+// rounds of look-ups.
+TEST_P(HuffmanLookupTest, DecodesLongCodesScatteredAmongShortOnes) {
   ArchiveHuffmanWeights weights{};
   uint16_t a = 1, b = 1;
   for (int v = 16; v < 40; ++v) {
@@ -297,11 +298,11 @@ TEST_P(HuffmanLookupTest, DecodesLongCodesAmongShortOnesAtEveryOffset) {
   weights[201] = 0xFFFF;
   const kit::ArchiveHuffmanTree tree = kit::BuildArchiveHuffmanTree(weights);
   Bytes leaves;
-  for (uint32_t i = 0, state = 7; leaves.size() < 70000; ++i) {
+  for (uint32_t state = 7; leaves.size() < 70000;) {
     state = state * 1664525u + 1013904223u;
     const uint32_t draw = state >> 8;
     // Mostly the two short codes, now and then any leaf at all.
-    leaves.push_back(draw % 16 == 0 ? static_cast<uint8_t>(draw >> 8) : 200 + draw % 2);
+    leaves.push_back(static_cast<uint8_t>(draw % 16 == 0 ? draw >> 8 : 200 + draw % 2));
   }
   StreamBuilder stream;
   stream.Sized(leaves.size(), 17);
