@@ -22,10 +22,12 @@ struct ArchiveHuffmanHeader {
 std::optional<ArchiveHuffmanHeader> ReadArchiveHuffmanHeader(const uint8_t* source,
                                                              size_t sourceSize);
 
-// How the codes are walked: through look-up tables (the normal way: 9 bits
-// for one code, and on large inputs whose codes are short 12 bits for
-// several), or one bit at a time from the root. Both give the same bytes.
-enum class HuffmanLookup { Table, BitByBit };
+// How the codes are walked: through look-up tables of a size that pays for
+// itself (the normal way: 9 bits for one code, 10 or 13 bits for up to three
+// on larger inputs), through the 13-bit table whatever the size (so that
+// checks reach it with small inputs), or one bit at a time from the root.
+// All give the same bytes.
+enum class HuffmanLookup { Table, LargeTable, BitByBit };
 
 // Returns the decoded size the header announces, or -1 when the header is
 // cut short or announces more bytes than its codes have bits. With a

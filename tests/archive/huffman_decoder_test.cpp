@@ -14,9 +14,19 @@
 namespace kit {
 
 // Found by argument-dependent look-up, so results name the look-up in words.
-void PrintTo(HuffmanLookup lookup, std::ostream* out) {
-  *out << (lookup == HuffmanLookup::Table ? "Table" : "BitByBit");
+const char* LookupName(HuffmanLookup lookup) {
+  switch (lookup) {
+    case HuffmanLookup::Table:
+      return "Table";
+    case HuffmanLookup::LargeTable:
+      return "LargeTable";
+    case HuffmanLookup::BitByBit:
+      return "BitByBit";
+  }
+  return "?";
 }
+
+void PrintTo(HuffmanLookup lookup, std::ostream* out) { *out << LookupName(lookup); }
 
 }  // namespace kit
 
@@ -106,6 +116,65 @@ TEST(HuffmanTreeTest, TheSmallerWeightTakesBitZeroAndZeroWeightsTakePart) {
   EXPECT_EQ(tree[256].weight, 5u);
 }
 
+// The tree as the format describes building it: 255 times, a scan from
+// index 0 for the two lightest parentless nodes, a node replacing the
+// lightest or the second only when strictly lighter.
+kit::ArchiveHuffmanTree ScanForTheTwoLightest(const ArchiveHuffmanWeights& weights) {
+  kit::ArchiveHuffmanTree tree;
+  for (int i = 0; i < 256; ++i) tree[i].weight = weights[i];
+  for (int made = 256; made <= kit::kArchiveHuffmanRoot; ++made) {
+    int smallest = -1;
+    int second = -1;
+    for (int i = 0; i < made; ++i) {
+      if (tree[i].parent != -1) continue;
+      if (smallest < 0 || tree[i].weight < tree[smallest].weight) {
+        second = smallest;
+        smallest = i;
+      } else if (second < 0 || tree[i].weight < tree[second].weight) {
+        second = i;
+      }
+    }
+    tree[made].weight = tree[smallest].weight + tree[second].weight;
+    tree[made].child[0] = smallest;
+    tree[made].child[1] = second;
+    tree[smallest].parent = made;
+    tree[smallest].bit = 0;
+    tree[second].parent = made;
+    tree[second].bit = 1;
+  }
+  return tree;
+}
+
+TEST(HuffmanTreeTest, IsTheTreeThatScanningForTheTwoLightestBuilds) {
+  // Ties everywhere, few distinct weights, zeros among heavy ones, a wide
+  // spread, and weights from a fixed seed.
+  std::vector<ArchiveHuffmanWeights> tables = {AllWeights(0), AllWeights(0xFFFF)};
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    ArchiveHuffmanWeights weights;
+    uint32_t state = seed;
+    for (uint16_t& weight : weights) {
+      state = state * 1664525u + 1013904223u;
+      const uint32_t draw = state >> 8;
+      const auto fewKinds = static_cast<uint16_t>(draw % 3);
+      const auto powerOrZero = static_cast<uint16_t>(draw % 4 == 0 ? 0 : 1u << (draw % 16));
+      const auto spread = static_cast<uint16_t>(draw);
+      weight = seed % 3 == 0 ? fewKinds : seed % 3 == 1 ? powerOrZero : spread;
+    }
+    tables.push_back(weights);
+  }
+  for (const ArchiveHuffmanWeights& weights : tables) {
+    const kit::ArchiveHuffmanTree built = kit::BuildArchiveHuffmanTree(weights);
+    const kit::ArchiveHuffmanTree scanned = ScanForTheTwoLightest(weights);
+    for (int node = 0; node <= kit::kArchiveHuffmanRoot; ++node) {
+      ASSERT_EQ(built[node].weight, scanned[node].weight) << "node " << node;
+      ASSERT_EQ(built[node].parent, scanned[node].parent) << "node " << node;
+      ASSERT_EQ(built[node].bit, scanned[node].bit) << "node " << node;
+      ASSERT_EQ(built[node].child[0], scanned[node].child[0]) << "node " << node;
+      ASSERT_EQ(built[node].child[1], scanned[node].child[1]) << "node " << node;
+    }
+  }
+}
+
 TEST(HuffmanHeaderTest, SizeFieldsCarryTheirOwnWidth) {
   StreamBuilder stream;
   // 001100: a 13-bit decoded size, then 5000 most significant bit first.
@@ -142,6 +211,24 @@ TEST(HuffmanHeaderTest, WeightStepsWrapAtSixteenBits) {
   EXPECT_EQ(header->weights[0], 0);
   EXPECT_EQ(header->weights[1], 0xFFFF);
   EXPECT_EQ(header->weights[255], 0xFFFF);
+}
+
+TEST(HuffmanHeaderTest, SizeFieldsOfEveryWidthAreReadWhole) {
+  for (int bits = 1; bits <= 64; ++bits) {
+    // The top bit set, and a pattern below it.
+    const uint64_t top = uint64_t{1} << (bits - 1);
+    const uint64_t size = top | (0x5A5A5A5A5A5A5A5Aull & (top - 1));
+    StreamBuilder stream;
+    stream.Sized(size, bits);
+    stream.Sized(size, bits);
+    stream.Weights(AllWeights(3));
+    const Bytes bytes = stream.Take();
+    const auto header = kit::ReadArchiveHuffmanHeader(bytes.data(), bytes.size());
+    ASSERT_TRUE(header) << bits << " bits";
+    EXPECT_EQ(header->decodedSize, size) << bits << " bits";
+    EXPECT_EQ(header->codedSize, size) << bits << " bits";
+    EXPECT_EQ(header->weights, AllWeights(3)) << bits << " bits";
+  }
 }
 
 class HuffmanLookupTest : public ::testing::TestWithParam<HuffmanLookup> {};
@@ -195,6 +282,36 @@ TEST_P(HuffmanLookupTest, DecodesCodesLongerThan32Bits) {
   EXPECT_EQ(Decode(stream.Take(), GetParam()), std::string(leaves.begin(), leaves.end()));
 }
 
+// Long enough for every table, with codes from 1 bit to far beyond any
+// table mixed, so that long codes fall anywhere in the bits and in the
+// rounds of look-ups.
+TEST_P(HuffmanLookupTest, DecodesLongCodesScatteredAmongShortOnes) {
+  ArchiveHuffmanWeights weights{};
+  uint16_t a = 1, b = 1;
+  for (int v = 16; v < 40; ++v) {
+    weights[v] = a;
+    const uint16_t next = static_cast<uint16_t>(a + b);
+    a = b;
+    b = next;
+  }
+  weights[200] = 0xFFFF;
+  weights[201] = 0xFFFF;
+  const kit::ArchiveHuffmanTree tree = kit::BuildArchiveHuffmanTree(weights);
+  Bytes leaves;
+  for (uint32_t state = 7; leaves.size() < 70000;) {
+    state = state * 1664525u + 1013904223u;
+    const uint32_t draw = state >> 8;
+    // Mostly the two short codes, now and then any leaf at all.
+    leaves.push_back(static_cast<uint8_t>(draw % 16 == 0 ? draw >> 8 : 200 + draw % 2));
+  }
+  StreamBuilder stream;
+  stream.Sized(leaves.size(), 17);
+  stream.Sized(1, 1);
+  stream.Weights(weights);
+  for (uint8_t leaf : leaves) stream.Leaf(tree, leaf);
+  EXPECT_EQ(Decode(stream.Take(), GetParam()), std::string(leaves.begin(), leaves.end()));
+}
+
 TEST_P(HuffmanLookupTest, DecodesWhatThePackerCodes) {
   std::string skewed;
   for (int v = 0, count = 1; v < 20; ++v, count = count * 3 / 2 + 1) {
@@ -227,9 +344,10 @@ TEST_P(HuffmanLookupTest, FailsWhenTheCodesEndTooSoon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lookups, HuffmanLookupTest,
-                         ::testing::Values(HuffmanLookup::Table, HuffmanLookup::BitByBit),
+                         ::testing::Values(HuffmanLookup::Table, HuffmanLookup::LargeTable,
+                                           HuffmanLookup::BitByBit),
                          [](const ::testing::TestParamInfo<HuffmanLookup>& info) {
-                           return info.param == HuffmanLookup::Table ? "Table" : "BitByBit";
+                           return std::string(kit::LookupName(info.param));
                          });
 
 TEST(HuffmanDecodeTest, ASizeOfZeroDecodesNothing) {

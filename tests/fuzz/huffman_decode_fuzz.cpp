@@ -1,5 +1,6 @@
-// Arbitrary bytes as a Huffman stream, decoded through the look-up table
-// and bit by bit: both must fail alike or give the same bytes.
+// Arbitrary bytes as a Huffman stream, decoded through the look-up tables
+// chosen by size, through the widest table, and bit by bit: all must fail
+// alike or give the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,12 +11,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int64_t decoded = kit::DecodeArchiveHuffman(data, size, nullptr, 0);
   if (decoded < 0) return 0;
-  std::vector<uint8_t> table(static_cast<size_t>(decoded));
-  std::vector<uint8_t> bitwise(static_cast<size_t>(decoded));
-  const int64_t a = kit::DecodeArchiveHuffman(data, size, table.data(), table.size(),
-                                              kit::HuffmanLookup::Table);
-  const int64_t b = kit::DecodeArchiveHuffman(data, size, bitwise.data(), bitwise.size(),
-                                              kit::HuffmanLookup::BitByBit);
-  if (a != b || (a >= 0 && table != bitwise)) std::abort();
+  auto decode = [&](kit::HuffmanLookup lookup, std::vector<uint8_t>* out) {
+    out->assign(static_cast<size_t>(decoded), 0);
+    return kit::DecodeArchiveHuffman(data, size, out->data(), out->size(), lookup);
+  };
+  std::vector<uint8_t> bitwise;
+  const int64_t expected = decode(kit::HuffmanLookup::BitByBit, &bitwise);
+  for (const kit::HuffmanLookup lookup :
+       {kit::HuffmanLookup::Table, kit::HuffmanLookup::LargeTable}) {
+    std::vector<uint8_t> table;
+    const int64_t got = decode(lookup, &table);
+    if (got != expected || (got >= 0 && table != bitwise)) std::abort();
+  }
   return 0;
 }
