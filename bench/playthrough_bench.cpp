@@ -9,7 +9,8 @@
 //
 // Frames run back to back, not 60 a second, so the loader threads have far
 // less time than in play; a frame that waits for them shows in its wall
-// time, which is reported beside the CPU time.
+// time, which is reported beside the CPU time. With "--paced" each frame
+// starts on its 1/60 s tick, as a display paces the game (about 80 s a run).
 #include <time.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kRuns = 2;
 constexpr int kFrameLimit = 30000;
 constexpr size_t kPathsShown = 3;
+constexpr size_t kSlowestShown = 5;
 
 struct FileOpen {
   int frame;
@@ -97,6 +99,17 @@ void Report(int run, const FrameTimes& times, const std::vector<FileOpen>& opens
               Share(cpu.back()), *std::max_element(times.wall.begin(), times.wall.end()),
               Share(*std::max_element(times.wall.begin(), times.wall.end())));
 
+  std::vector<int> slowest(times.cpu.size());
+  for (size_t frame = 0; frame < slowest.size(); ++frame) slowest[frame] = static_cast<int>(frame);
+  const size_t shown = std::min<size_t>(kSlowestShown, slowest.size());
+  std::partial_sort(slowest.begin(), slowest.begin() + shown, slowest.end(),
+                    [&](int a, int b) { return times.cpu[a] > times.cpu[b]; });
+  std::printf("  slowest frames (CPU, wall):");
+  for (size_t i = 0; i < shown; ++i) {
+    std::printf(" %d (%.3f, %.3f ms)", slowest[i], times.cpu[slowest[i]], times.wall[slowest[i]]);
+  }
+  std::printf("\n");
+
   std::printf("  frames whose game thread opened files: frame, CPU, wall, opens, first paths\n");
   size_t i = 0;
   int framesWithOpens = 0;
@@ -121,7 +134,8 @@ void Report(int run, const FrameTimes& times, const std::vector<FileOpen>& opens
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool paced = argc > 1 && std::string(argv[1]) == "--paced";
   testing_support::GameHarness harness;
   // Installed before the start-up so the preload and every read ahead go
   // through it too; an access a program installs stays in place.
@@ -135,7 +149,12 @@ int main() {
     int aheadOpens = 0;
     access.Take(&aheadOpens);
     bool finished = false;
+    const auto firstTick = std::chrono::steady_clock::now();
     while (!finished && static_cast<int>(times.cpu.size()) < kFrameLimit) {
+      if (paced) {
+        std::this_thread::sleep_until(
+            firstTick + std::chrono::duration<double, std::milli>(kBudgetMs * times.cpu.size()));
+      }
       player.ChooseInput();
       access.frame = static_cast<int>(times.cpu.size());
       const double cpuStart = ThreadCpuMs();
