@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite: the
 # release build, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the kit's loader threads' tests under
+# UndefinedBehaviorSanitizer, the tests that run the kit's loader threads under
 # ThreadSanitizer, and short fuzzing runs. Each stage starts with a heading;
 # the last line sums the stages up.
 set -euo pipefail
@@ -62,13 +62,15 @@ cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests sanitizers build-sanitize
 
 # The kit's loader threads and the state they share, under ThreadSanitizer:
-# only the tests that run them, without the window backend.
+# only the tests that run them (the kit's, the story's read-ahead and the
+# whole game played through), without the window backend.
 heading threads "ThreadSanitizer: the kit's loader threads"
+thread_suites=(loader_tests platform_tests story_runner_tests playthrough_tests)
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BUILD_SDL=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
-cmake --build build-tsan -j"$jobs" --target loader_tests platform_tests
+cmake --build build-tsan -j"$jobs" --target "${thread_suites[@]}"
 thread_tests=0
-for tests in loader_tests platform_tests; do
+for tests in "${thread_suites[@]}"; do
   TSAN_OPTIONS=halt_on_error=1 "build-tsan/tests/$tests" --gtest_brief=1
   thread_tests=$((thread_tests + $("build-tsan/tests/$tests" --gtest_list_tests | grep -c '^  ')))
 done
