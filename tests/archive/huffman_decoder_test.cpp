@@ -249,8 +249,9 @@ TEST_P(HuffmanLookupTest, DecodesHandMadeCodes) {
   EXPECT_EQ(Decode(bytes, GetParam()), text);
 }
 
-// Codes of a skewed tree run past 32 bits.
-TEST_P(HuffmanLookupTest, DecodesCodesLongerThan32Bits) {
+// Fibonacci weights on the values 16..39, the rest 0: a skewed tree, each
+// of those codes a bit longer than the next heavier one's.
+ArchiveHuffmanWeights SkewedWeights() {
   ArchiveHuffmanWeights weights{};
   uint16_t a = 1, b = 1;
   for (int v = 16; v < 40; ++v) {
@@ -259,6 +260,12 @@ TEST_P(HuffmanLookupTest, DecodesCodesLongerThan32Bits) {
     a = b;
     b = next;
   }
+  return weights;
+}
+
+// Codes of a skewed tree run past 32 bits.
+TEST_P(HuffmanLookupTest, DecodesCodesLongerThan32Bits) {
+  ArchiveHuffmanWeights weights = SkewedWeights();
   for (int v = 40; v < 256; ++v) weights[v] = 0xFFFF;
   const kit::ArchiveHuffmanTree tree = kit::BuildArchiveHuffmanTree(weights);
   int deepest = 0;
@@ -286,14 +293,7 @@ TEST_P(HuffmanLookupTest, DecodesCodesLongerThan32Bits) {
 // table mixed, so that long codes fall anywhere in the bits and in the
 // rounds of look-ups.
 TEST_P(HuffmanLookupTest, DecodesLongCodesScatteredAmongShortOnes) {
-  ArchiveHuffmanWeights weights{};
-  uint16_t a = 1, b = 1;
-  for (int v = 16; v < 40; ++v) {
-    weights[v] = a;
-    const uint16_t next = static_cast<uint16_t>(a + b);
-    a = b;
-    b = next;
-  }
+  ArchiveHuffmanWeights weights = SkewedWeights();
   weights[200] = 0xFFFF;
   weights[201] = 0xFFFF;
   const kit::ArchiveHuffmanTree tree = kit::BuildArchiveHuffmanTree(weights);
