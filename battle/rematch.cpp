@@ -65,10 +65,13 @@ void RematchDraw::Draw() {
   SetBlendMode(kBlendNone, 0);
 }
 
-void Rematch::PrefetchFiles() {
+void Rematch::PrefetchFiles(SubGame* battle) {
   PrefetchImageFile(kFigureSheet);
   for (const char* id : kPortraitIds) PrefetchImageFile(PortraitPath(id).c_str());
-  for (const char* pair : kPairs) SubGame::PrefetchEnemyFiles(pair);
+  for (const char* pair : kPairs) {
+    SubGame::PrefetchEnemyFiles(pair);
+    if (battle != nullptr) battle->PrefetchEnemyLook(pair);
+  }
   PrefetchFile(kRematchScript);
 }
 

@@ -37,8 +37,9 @@ class Rematch : public Actor {
 
   // Has what a menu and its choices read decoded and read ahead: the
   // figures, the portraits, each row's enemy files and the script the
-  // choice changes to.
-  static void PrefetchFiles();
+  // choice changes to; with the running battle, also the sheets each row's
+  // status file names.
+  static void PrefetchFiles(SubGame* battle);
 
   void ProcessInput(const int* buttons) override;
   void UpdateActor(float deltaTime) override;

@@ -105,7 +105,7 @@ constexpr NamingCommand kNamingCommands[] = {
     {"@@SetNum", FollowStoryProgress},
     {"@@NextStory", PrefetchNextStory},
     {"@@LoadGame", [](const char*, Scan&) { LoadGame::PrefetchFiles(); }},
-    {"@@Rematch", [](const char*, Scan&) { Rematch::PrefetchFiles(); }},
+    {"@@Rematch", [](const char*, Scan& scan) { Rematch::PrefetchFiles(scan.battle); }},
 };
 
 }  // namespace

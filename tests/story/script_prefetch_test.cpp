@@ -16,6 +16,7 @@
 #include "battle/sub_game.h"
 #include "platform/kit.h"
 #include "platform/kit_state.h"
+#include "platform/path_text.h"
 #include "story/script_object.h"
 #include "tests/support/game_harness.h"
 
@@ -104,6 +105,17 @@ class BattleScriptPrefetchTest : public ::testing::Test {
 
   static kit::LoadCounts Counts() { return kit::State().loader->counts(); }
 
+  // The loader threads keep their own time: waits until `path` is read, after
+  // which the battle finds it in its next frame.
+  static void WaitUntilReadAhead(const char* path) {
+    char text[64];
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (PeekReadAheadFile(path, text, sizeof text) < 0 &&
+           std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::yield();
+    }
+  }
+
   testing_support::GameHarness harness;
 };
 
@@ -124,14 +136,7 @@ TEST_F(BattleScriptPrefetchTest, TheSheetsAnEnemysStatusFileNamesAreDecodedBefor
   harness.tree().Write(status, "HaveEXP,3\n  img,natsume\r\n@@ReadEnd\n");
   ChangeInBattle("trial/script/chapter.txt", {"@@AAAAAA", "@@waite:time,0.5",
                                               "@@EnemySet:m_a,s_a", "@@print:set", "@@waite:menu"});
-  // The loader threads keep their own time: wait until the status file is
-  // read, then give the battle a frame to find it.
-  char text[64];
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (PeekReadAheadFile(status, text, sizeof text) < 0 &&
-         std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::yield();
-  }
+  WaitUntilReadAhead(status);
   const int decodedHere = Counts().onCaller;
   harness.Step();
   for (int frame = 0; frame < 100 && harness.DebugText().empty(); ++frame) harness.Step();
@@ -144,6 +149,22 @@ TEST_F(BattleScriptPrefetchTest, TheSheetsAnEnemysStatusFileNamesAreDecodedBefor
   int height = 0;
   EXPECT_EQ(GetImageSize(battle->enemy->charaDraw->bodyFrames[0], &width, &height), 0);
   EXPECT_EQ(width, 64);
+}
+
+// Any row of the rematch menu may be chosen: the sheets each row's status
+// file names are decoded ahead with the menu's other files.
+TEST_F(BattleScriptPrefetchTest, TheSheetsEveryRematchRowNamesAreDecodedAheadOfTheMenu) {
+  const char* sheets[] = {"trial/img/chara/b0040.png", "trial/img/chara/b0041.png"};
+  for (const char* sheet : sheets) harness.tree().WritePng(sheet, 256, 320);
+  const char* status = "trial/script/status/s_shiho.txt";
+  harness.tree().Write(status, "img,shiho\n@@ReadEnd\n");
+  ChangeInBattle("trial/script/camp.txt", {"@@AAAAAA", "@@waite:menu", "@@Rematch"});
+  WaitUntilReadAhead(status);
+  harness.Step();
+  for (const char* sheet : sheets) {
+    EXPECT_TRUE(kit::State().loader->TakeAsked(kit::LoadKind::Picture, kit::LoadKey(sheet)))
+        << sheet;
+  }
 }
 
 }  // namespace
