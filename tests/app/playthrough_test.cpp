@@ -2,7 +2,8 @@
 // title through the prologue, a lost fight fought again and won, the base
 // camp's save, shop, rematch and load, the two later chapters and the ending,
 // back to the title, with nothing decoded or opened on the game thread after
-// the preload; then the title's continue and the round after the ending.
+// the preload; then the title's continue and the round after the ending;
+// and a chapter's lead-in played again after a retreat to the camp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "battle/sub_game.h"
 #include "platform/kit_state.h"
+#include "story/img_object.h"
+#include "story/script_object.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/playthrough.h"
 
@@ -156,6 +159,38 @@ TEST_F(PlaythroughTest, TheTitlesContinueAndTheEndingsSaveLeadIntoASecondRound) 
                     "file:firstreade.txt", "title"}));
   EXPECT_EQ(Playthrough::DebugText().find("ScriptError"), std::string::npos)
       << Playthrough::DebugText();
+}
+
+// The first chapter's lead-in is played twice when its fight is lost and the
+// player goes back to the camp and on again; the camp clears the story's
+// pictures, so the lead-in must bring back those it speaks with.
+TEST(PlaythroughLeadIn, AChaptersLeadInPlayedAgainAfterARetreatShowsItsSpeaker) {
+  using testing_support::FightOutcome;
+  using testing_support::Route;
+  GameHarness harness;
+  Playthrough player(harness, false);
+  const Route retreatAndGoOn = {
+      {{0, "start"}, {0, "lantern"}, {1, "retreat"}, {0, "next"}},
+      {FightOutcome::kLose}};
+  player.Follow(retreatAndGoOn);
+  // The runner stands on `text` in the first chapter's script.
+  auto chapterLineIs = [&harness](const char* text) {
+    const ScriptBuffer& script = harness.game().story->script();
+    return script.fileName == "trial/script/story_3.txt" && script.line >= 0 &&
+           script.line < kScriptLines && std::string(script.lines[script.line]) == text;
+  };
+  int frames = 0;
+  bool wentOn = false;
+  for (; frames < kFrameLimit; ++frames) {
+    player.PlayFrame();
+    wentOn = wentOn || Joined(player.trace).find("choose:next") != std::string::npos;
+    if (wentOn && chapterLineIs("@@name:アカリ")) break;
+  }
+  ASSERT_LT(frames, kFrameLimit) << "stuck after:\n" << Joined(player.trace);
+  EXPECT_NE(Joined(player.trace).find("fight:lost\nchoose:retreat\nfile:basecamp.txt\n"),
+            std::string::npos)
+      << Joined(player.trace);
+  EXPECT_NE(FindStoryImage(harness.game(), "akari"), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/png_codec.h"
+#include "progress/save_scramble.h"
 
 namespace {
 
@@ -49,40 +50,45 @@ Difference Compare(const kit::Pixels& a, const kit::Pixels& b) {
   return d;
 }
 
-// One run from the title into the first fight: the fight is slow to reach on
-// the software renderer, and ctest starts every test in a process of its own.
-TEST(GoldenFrames, BundledStoryCrossFadeJumpAndFirstFight) {
-  const fs::path source = GAME_SOURCE_DIR;
+const fs::path kSource = GAME_SOURCE_DIR;
+
+// A fresh folder for one run's game and frames; empty when none was made.
+fs::path MakeOutFolder() {
   std::string folder = (fs::temp_directory_path() / "golden-frames-XXXXXX").string();
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
-  const fs::path out = folder;
-  // A game folder of its own: the bundled data tree and a saved button map,
-  // so the story starts without asking for the buttons.
+  if (mkdtemp(folder.data()) == nullptr) return {};
+  return folder;
+}
+
+// A game folder of its own under `out`: the bundled data tree and a saved
+// button map, so the story starts without asking for the buttons.
+fs::path MakeGameFolder(const fs::path& out) {
   const fs::path game = out / "game";
   fs::create_directories(game / "save");
-  fs::create_directory_symlink(source / "data/trial", game / "trial");
-  fs::copy_file(source / "tests/golden/CC.txt", game / "save/CC.txt");
-  const std::string command = std::string(SNAPSHOT_TOOL) + " --data " + game.string() +
-                              " --frames 1400 --capture 181,630,1355,1400 --input " +
-                              (source / "tests/golden/story_input.txt").string() + " --out " +
-                              out.string();
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  fs::create_directory_symlink(kSource / "data/trial", game / "trial");
+  fs::copy_file(kSource / "tests/golden/CC.txt", game / "save/CC.txt");
+  return game;
+}
 
-  const struct {
-    const char* golden;
-    const char* frame;
-  } cases[] = {
-      {"crossfade_0181.png", "frame_0181.png"},
-      {"jump_0630.png", "frame_0630.png"},
-      // The fighters face each other once the curtain is up.
-      {"fight_facing_1355.png", "frame_1355.png"},
-      // The player's tap of R lands: the slash over the enemy, her HP bar
-      // shortened, her BG bar begun and the player's SP spent.
-      {"fight_attack_1400.png", "frame_1400.png"},
-  };
-  for (const auto& c : cases) {
+// Plays the game in `game` for `frames` frames with an input script of
+// tests/golden and writes the frames named in `capture` into `out`.
+void RunSnapshot(const fs::path& game, int frames, const std::string& capture,
+                 const std::string& inputScript, const fs::path& out) {
+  const std::string command = std::string(SNAPSHOT_TOOL) + " --data " + game.string() +
+                              " --frames " + std::to_string(frames) + " --capture " + capture +
+                              " --input " + (kSource / "tests/golden" / inputScript).string() +
+                              " --out " + out.string();
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+struct GoldenCase {
+  const char* golden;
+  const char* frame;
+};
+
+void ExpectFramesMatchGoldens(const fs::path& out, const std::vector<GoldenCase>& cases) {
+  for (const GoldenCase& c : cases) {
     SCOPED_TRACE(c.golden);
-    std::optional<kit::Pixels> expected = ReadPng(source / "tests/golden" / c.golden);
+    std::optional<kit::Pixels> expected = ReadPng(kSource / "tests/golden" / c.golden);
     std::optional<kit::Pixels> actual = ReadPng(out / c.frame);
     ASSERT_TRUE(expected && actual);
     ASSERT_EQ(actual->width, expected->width);
@@ -91,6 +97,68 @@ TEST(GoldenFrames, BundledStoryCrossFadeJumpAndFirstFight) {
     EXPECT_LT(d.meanPerChannel, 1.5);
     EXPECT_LT(d.shareOfPixelsOff, 0.005);
   }
+}
+
+// One run from the title into the first fight: the fight is slow to reach on
+// the software renderer, and ctest starts every test in a process of its own.
+TEST(GoldenFrames, BundledStoryCrossFadeJumpAndFirstFight) {
+  const fs::path out = MakeOutFolder();
+  ASSERT_FALSE(out.empty());
+  const fs::path game = MakeGameFolder(out);
+  ASSERT_NO_FATAL_FAILURE(RunSnapshot(game, 1400, "181,630,1355,1400", "story_input.txt", out));
+
+  const std::vector<GoldenCase> cases = {
+      {"crossfade_0181.png", "frame_0181.png"},
+      {"jump_0630.png", "frame_0630.png"},
+      // The fighters face each other once the curtain is up.
+      {"fight_facing_1355.png", "frame_1355.png"},
+      // The player's tap of R lands: the slash over the enemy, her HP bar
+      // shortened, her BG bar begun and the player's SP spent.
+      {"fight_attack_1400.png", "frame_1400.png"},
+  };
+  ExpectFramesMatchGoldens(out, cases);
+  fs::remove_all(out);
+}
+
+// The save the base camp is reached from, as the game writes it: its first
+// slot holds the second round at the fourth chapter with gems to spend, so
+// the rematch menu lists nine opponents.
+std::string CampSave() {
+  std::string text =
+      "//14\x81\x46"
+      "existence,hor,min,storyProgress,roundCnt,YMDT,gem,hp,mp,sp,atk,mgc,healingcnt,healingpow\n"
+      "1,1,23,4,1,2025/03/07/21:05:09,120,2,1,1,0,0,1,0\n"
+      "0,0,0,0,0,0000/00/00 00:00:00,0,0,0,0,0,0,0,0\n"
+      "0,0,0,0,0,0000/00/00 00:00:00,0,0,0,0,0,0,0,0\n"
+      "end\n";
+  ScrambleSaveText(text);
+  return text;
+}
+
+// The camp, reached by the title's continue, with each of its windows open:
+// nothing of the camp's pictures lies over them. The host steps aside for
+// the shop and the rematch menu; the save screen is drawn above her.
+TEST(GoldenFrames, BaseCampWindowsAreDrawnWhole) {
+  const fs::path out = MakeOutFolder();
+  ASSERT_FALSE(out.empty());
+  const fs::path game = MakeGameFolder(out);
+  {
+    std::ofstream save(game / "save/a", std::ios::binary);
+    save << CampSave();
+    ASSERT_TRUE(save.flush());
+  }
+  ASSERT_NO_FATAL_FAILURE(RunSnapshot(game, 950, "640,820,950", "camp_input.txt", out));
+
+  const std::vector<GoldenCase> cases = {
+      // A level of the first row bought (the host smiles at it), then the
+      // cursor on the second row with a level chosen and its description.
+      {"camp_shop_0640.png", "frame_0640.png"},
+      // The second opponent chosen: the menu's own picture of her stands at
+      // its lower right corner, under the texts.
+      {"camp_rematch_0820.png", "frame_0820.png"},
+      {"camp_save_0950.png", "frame_0950.png"},
+  };
+  ExpectFramesMatchGoldens(out, cases);
   fs::remove_all(out);
 }
 

@@ -78,6 +78,11 @@ SHEETS = [("b0010", "akari"), ("b0020", "yuzu"), ("b0030", "natsume"), ("b0040",
 REMATCH_ORDER = ["yuzu", "natsume", "shiho", "tsubame", "elmira", "ash", "hisui", "mugi", "odette", "karina"]
 PORTRAITS = {"0030": "yuzu", "0040": "natsume", "0050": "shiho", "0060": "tsubame", "0070": "elmira",
              "0080": "ash", "0090": "hisui", "0100": "mugi", "0110": "odette", "0120": "karina"}
+# Extra turn of a portrait's weapon (negative turns it down). ナツメ holds her
+# gohei down at her side: held out it would reach past the left edge of her
+# picture, and held in she fits whole between the screen's edge and the base
+# camp's windows when she steps aside for them.
+PORTRAIT_WEAPON_TURN = {"natsume": -0.9}
 
 
 def _rows(player):
@@ -431,7 +436,7 @@ def rematch_strip():
 def portrait(who, smiling=False):
     canvas = Canvas(360, 640)
     look = LOOKS[who]
-    pose = Pose(front_arm=0.5, back_arm=-0.25, blink=smiling)
+    pose = Pose(front_arm=0.5, back_arm=-0.25, weapon_turn=PORTRAIT_WEAPON_TURN.get(who, 0.0), blink=smiling)
     _Figure(canvas, look, pose, unit=10.0, origin=(180 - 320, 18)).draw()
     canvas.outline(mix(look.hair, (0, 0, 0), 0.7), 2.0)
     return canvas
