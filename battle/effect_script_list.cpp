@@ -69,8 +69,8 @@ void ReportShiftedKinds(size_t listLine, const std::string& path, int index, siz
 
 // A kind without a script would run empty lines for a hundred frames before
 // anything is said; said here instead, a line for each run of such kinds.
-void ReportKindsWithoutScript(const EffectScriptTable& table) {
-  auto empty = [&table](int kind) { return table.scripts[kind][0][0] == '\0'; };
+void ReportKindsWithoutScript(const EffectScriptTable& table, int count) {
+  auto empty = [&](int kind) { return kind >= count || table.scripts[kind][0][0] == '\0'; };
   for (int first = 0; first < kEffectKindCount; ++first) {
     if (!empty(first)) continue;
     int last = first;
@@ -94,7 +94,7 @@ int LoadScriptList(EffectScriptTable& table) {
   const int list = OpenReadFile(kListPath, 0);
   if (list == 0) {
     PrintDebugText("script_list.txt が開けません\n");
-    ReportKindsWithoutScript(table);
+    ReportKindsWithoutScript(table, 0);
     return 0;
   }
   const std::vector<std::string> paths = ListedPaths(list);
@@ -122,6 +122,6 @@ int LoadScriptList(EffectScriptTable& table) {
     StoreScript(loaded.data(), table.scripts[count]);
     ++count;
   }
-  ReportKindsWithoutScript(table);
+  ReportKindsWithoutScript(table, count);
   return count;
 }

@@ -51,9 +51,9 @@ void Enemy::LoadStatus(const char* path) {
     const float number = ReadFloatPrefix(value);
     // No hit points to fight with: a maximum of 0 or less, or a level that
     // gives one when the reset works it out.
-    const bool hpLevel = std::strcmp(key, "Add_HP") == 0;
+    const bool isHitPointLevel = std::strcmp(key, "Add_HP") == 0;
     if (!IsUsableHitPoint(key, number) ||
-        (hpLevel && !IsUsableHitPoint("MaxHP", MaxHPAt(SaturatingInt(number))))) {
+        (isHitPointLevel && !IsUsableHitPoint("MaxHP", MaxHPAt(SaturatingInt(number))))) {
       PrintDebugText("%s %d 行目: %s の %s では HP が残らないため読みません\n", path, i + 1, key,
                      value);
       continue;
