@@ -108,7 +108,16 @@ void SetStoryProgress(const FlowLine& line) {
 // The screens join the game's actors, which own them from here on.
 void OpenResult(const FlowLine& line) { new Result(line.subGame.game(), &line.subGame); }
 void OpenPowerUp(const FlowLine& line) { new PowerUp(line.subGame.game(), &line.subGame); }
-void OpenRematch(const FlowLine& line) { new Rematch(line.subGame.game(), &line.subGame); }
+// A script that runs on past "@@Rematch" without waiting would stack a
+// menu a frame.
+void OpenRematch(const FlowLine& line) {
+  if (const Rematch* open = line.subGame.rematch.get(); open && open->alive()) {
+    PrintDebugText("ScriptError ScriptLine %d：%s（再戦メニューはもう開いています）\n", line.number,
+                   line.text);
+    return;
+  }
+  line.subGame.rematch.Reset(new Rematch(line.subGame.game(), &line.subGame));
+}
 
 // Any number but 0 opens the screen to save.
 void OpenLoadGame(const FlowLine& line) {

@@ -36,7 +36,9 @@ bool Compare(float left, int32_t code, float right) {
 
 float ReadFactor(std::string_view factor, NameReader readName) {
   bool number = !factor.empty() && ((factor[0] >= '0' && factor[0] <= '9') || factor[0] == '.');
-  return number ? ReadFloatPrefix(factor) : readName(factor);
+  // A number past float's range is an infinity, as the float conversion
+  // reads it, not the largest float.
+  return number ? ReadFloatConversion(factor) : readName(factor);
 }
 
 // One item of the list, viewing the blankless text.

@@ -33,16 +33,57 @@ bool FileOpens(const char* path) {
   return true;
 }
 
-// The paths the list names, in order, up to its first empty line.
+// One line of the list without its line break; false at the end of the file.
+bool ReadListLine(int list, char (&line)[512]) {
+  if (ReadTextLine(line, sizeof line, list) < 0) return false;
+  line[std::strcspn(line, "\r\n")] = '\0';
+  return true;
+}
+
+// The paths the list names, in order, up to its first empty line. Paths
+// after that line are never read: said so, or they would go missing unseen.
 std::vector<std::string> ListedPaths(int list) {
   std::vector<std::string> paths;
   char path[512];
-  while (ReadTextLine(path, sizeof path, list) > 0) {
-    path[std::strcspn(path, "\r\n")] = '\0';
-    if (path[0] == '\0') break;
-    paths.emplace_back(path);
+  bool ended = false;
+  while (!ended && ReadListLine(list, path)) {
+    ended = path[0] == '\0';
+    if (!ended) paths.emplace_back(path);
+  }
+  int unread = 0;
+  while (ended && ReadListLine(list, path)) unread += path[0] != '\0';
+  if (unread > 0) {
+    PrintDebugText("%s %zu 行目: 空行で一覧が終わるため、後の %d 行は読みません\n", kListPath,
+                   paths.size() + 1, unread);
   }
   return paths;
+}
+
+// A missing file takes no index: every kind from its place on runs the
+// script listed after its own.
+void ReportShiftedKinds(size_t listLine, const std::string& path, int index, size_t pathsLeft) {
+  if (index >= kEffectKindCount || pathsLeft == 0) return;
+  PrintDebugText("%s %zu 行目の %s がないため、種類 %d (%s) から後は一つ後のスクリプトを使います\n",
+                 kListPath, listLine, path.c_str(), index, kEffectKinds[index].name);
+}
+
+// A kind without a script would run empty lines for a hundred frames before
+// anything is said; said here instead, a line for each run of such kinds.
+void ReportKindsWithoutScript(const EffectScriptTable& table, int count) {
+  auto empty = [&](int kind) { return kind >= count || table.scripts[kind][0][0] == '\0'; };
+  for (int first = 0; first < kEffectKindCount; ++first) {
+    if (!empty(first)) continue;
+    int last = first;
+    while (last + 1 < kEffectKindCount && empty(last + 1)) ++last;
+    if (last == first) {
+      PrintDebugText("%s: 種類 %d (%s) のエフェクトにスクリプトがありません\n", kListPath, first,
+                     kEffectKinds[first].name);
+    } else {
+      PrintDebugText("%s: 種類 %d (%s) から %d (%s) までのエフェクトにスクリプトがありません\n",
+                     kListPath, first, kEffectKinds[first].name, last, kEffectKinds[last].name);
+    }
+    first = last;
+  }
 }
 
 }  // namespace
@@ -53,6 +94,7 @@ int LoadScriptList(EffectScriptTable& table) {
   const int list = OpenReadFile(kListPath, 0);
   if (list == 0) {
     PrintDebugText("script_list.txt が開けません\n");
+    ReportKindsWithoutScript(table, 0);
     return 0;
   }
   const std::vector<std::string> paths = ListedPaths(list);
@@ -65,16 +107,21 @@ int LoadScriptList(EffectScriptTable& table) {
   // The shared loader's slots, used for one script at a time.
   std::vector<char[kScriptLineSize]> loaded(kEffectScriptLines);
   int count = 0;
-  for (const std::string& path : paths) {
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::string& path = paths[i];
     if (count >= kEffectScriptCount) break;
     if (LoadScriptLines(path, "@@end", loaded.data(), kEffectScriptLines) < 0) {
       // A missing file takes no index (the loader said which). One that opens
       // but is refused whole keeps its index, empty, so the scripts after it
       // stay where the kinds expect them.
-      if (!FileOpens(path.c_str())) continue;
+      if (!FileOpens(path.c_str())) {
+        ReportShiftedKinds(i + 1, path, count, paths.size() - i - 1);
+        continue;
+      }
     }
     StoreScript(loaded.data(), table.scripts[count]);
     ++count;
   }
+  ReportKindsWithoutScript(table, count);
   return count;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "app/game.h"
 #include "battle/sub_game.h"
@@ -27,6 +28,31 @@ float FiniteSeconds(float seconds, const char* what) {
   if (std::isfinite(seconds)) return seconds;
   PrintDebugText("%s: 秒数が有限ではありません、0 とします\n", what);
   return 0.0f;
+}
+
+// Said with the script's index and line (counted from 1), so its author
+// finds it.
+void ReportLine(const EffectScriptObject& effect, const char* word, const char* argument,
+                const char* problem) {
+  PrintDebugText("エフェクトスクリプト %d の %d 行目 %s:%s：%s\n", effect.scriptIndex,
+                 effect.line + 1, word, argument, problem);
+}
+
+// A number of a line that must be a finite float; none, said so, for "inf",
+// "nan" or one past float's range: read as 0 or as the largest float, it
+// would quietly hide the sprite or fling it off the screen.
+std::optional<float> FiniteNumber(const EffectScriptObject& effect, const char* word,
+                                  const char* argument, const char* field) {
+  const float value = ReadFloatConversion(field);
+  if (std::isfinite(value)) return value;
+  ReportLine(effect, word, argument, "有限の数ではないため無視します");
+  return std::nullopt;
+}
+
+void SetScale(EffectScriptObject& effect, const char* argument) {
+  if (auto scale = FiniteNumber(effect, "@@SetExRate", argument, argument)) {
+    effect.sprite->scale = *scale;
+  }
 }
 
 // The fighter the owner commands act on; none for an effect without owner.
@@ -86,8 +112,7 @@ const EffectCommand kEffectCommands[] = {
      [](EffectScriptObject& e, const char* a) {
        if (InPlay(e)) e.SetAnimation(a);
      }},
-    {"@@SetExRate",
-     [](EffectScriptObject& e, const char* a) { e.sprite->scale = ReadFloatPrefix(a); }},
+    {"@@SetExRate", SetScale},
     {"@@Heling", Heal},
     {"@@Damage", [](EffectScriptObject& e, const char* a) { Hit(e, a, 0); }},
     {"@@BreakDmg", [](EffectScriptObject& e, const char* a) { Hit(e, a, 1); }},
@@ -232,19 +257,35 @@ void EffectScriptObject::ParseWait(const char* argument) {
   if (runState != kRun) return;
   char fields[3][kFieldSize];
   SplitFields(argument, fields, ',', 3);
+  // A word or a time left out is a slip, not a wish to stop the effect for
+  // good: said, and the script goes on.
+  if (fields[0][0] == '\0') {
+    ReportLine(*this, "@@waite", argument, "待ち方がないため無視します");
+    return;
+  }
   if (std::strcmp(fields[0], "time") != 0) {
     runState = kHalted;
     return;
   }
+  if (!StartsWithFloat(fields[1])) {
+    ReportLine(*this, "@@waite", argument, "秒数がないため無視します");
+    return;
+  }
+  // A time that never runs out would hold the slot for the whole battle.
+  const std::optional<float> seconds = FiniteNumber(*this, "@@waite", argument, fields[1]);
+  if (!seconds) return;
   runState = kTimedWait;
-  waitTime = FiniteSeconds(ReadFloatPrefix(fields[1]), "@@waite");
+  waitTime = *seconds;
   waitCount = 0.0f;
 }
 
 void EffectScriptObject::AddPosition(const char* argument) {
   char fields[2][kShortFieldSize];
   SplitShortFields(argument, fields, ',', 2);
-  sprite->SetOffset({ReadFloatPrefix(fields[0]), ReadFloatPrefix(fields[1])});
+  // A coordinate of 0 keeps that axis, as a refused one does.
+  const float dx = FiniteNumber(*this, "@@AddPosition", argument, fields[0]).value_or(0.0f);
+  const float dy = FiniteNumber(*this, "@@AddPosition", argument, fields[1]).value_or(0.0f);
+  sprite->SetOffset({dx, dy});
 }
 
 void EffectScriptObject::ReloadImage() {

@@ -90,6 +90,9 @@ ResistLook LookOfResist(int kind) {
 
 int Colour(int r, int g, int b) { return static_cast<int>(PackColor(r, g, b)); }
 
+// "HP" at every reset, before the upgrade level and the round add theirs.
+constexpr float kBaseHP = 200.0f;
+
 }  // namespace
 
 Enemy::Enemy(Game* game, SubGame* owner) : UnitChara(game, owner) {
@@ -113,6 +116,7 @@ Enemy::~Enemy() { moveScript.Free(); }
 SubGame* Enemy::battle() const { return subGame.get(); }
 
 void Enemy::ResetStatus() {
+  const float lastMaxHP = GetFloat("MaxHP");
   UnitChara::ResetStatus();
   SetInt("Dead", 0);
   SetString("tag", "enemy");
@@ -120,13 +124,18 @@ void Enemy::ResetStatus() {
   SetFloat("CharaPosX", 800.0f);
   SetFloat("CharaPosY", 380.0f);
 
-  const SubGame* owner = battle();
-  const int round = owner ? owner->GetInt("RoundCnt") : 0;
-  const float ratio = round > 6 ? 1.5f : 1.0f + 0.1f * static_cast<float>(round);
-  SetFloat("RoundRatio", ratio);
-  SetFloat("HP", 200.0f);
-  SetFloat("MaxHP", ratio * (100.0f * static_cast<float>(GetInt("Add_HP")) + GetFloat("HP")));
-  SetFloat("NowHP", GetFloat("MaxHP"));
+  SetFloat("RoundRatio", RoundRatio());
+  SetFloat("HP", kBaseHP);
+  float maxHP = MaxHPAt(GetInt("Add_HP"));
+  if (!IsUsableHitPoint("MaxHP", maxHP)) {
+    // A level or round a script set would end the fight in its first frame:
+    // the last maximum stays.
+    PrintDebugText("enemy: Add_HP %d、RoundRatio %g では MaxHP が %g になるため、%g のままです\n",
+                   GetInt("Add_HP"), GetFloat("RoundRatio"), maxHP, lastMaxHP);
+    maxHP = lastMaxHP;
+  }
+  SetFloat("MaxHP", maxHP);
+  SetFloat("NowHP", maxHP);
   BuildReset();
 
   SetFloat("MaxBG", 0.25f * GetFloat("MaxHP"));
@@ -152,6 +161,16 @@ void Enemy::ResetStatus() {
   moveScript.waitCnt = 0.0f;
   moveScript.state = kMoveRun;
   moveScript.line = 0;
+}
+
+float Enemy::RoundRatio() const {
+  const SubGame* owner = battle();
+  const int round = owner ? owner->GetInt("RoundCnt") : 0;
+  return round > 6 ? 1.5f : 1.0f + 0.1f * static_cast<float>(round);
+}
+
+float Enemy::MaxHPAt(int hpLevel) const {
+  return RoundRatio() * (100.0f * static_cast<float>(hpLevel) + kBaseHP);
 }
 
 void Enemy::BuildReset() {
@@ -397,8 +416,10 @@ void Enemy::PrefetchCharaImage(const char* id) {
   PrefetchImageFile(sheets.shadow);
 }
 
-void Enemy::SetCharaImage(const char* id) {
+bool Enemy::SetCharaImage(const char* id) {
   const Sheets sheets = SheetsOf(id);
+  // Without sheets the enemy would fight unseen.
+  if (*sheets.body == '\0') return false;
   SetInt("ImgNumY", 0);
   charaDraw->framesPerRow = 4;
   // 20 frames of 64x64, 4 across and 5 down, in place of the last
@@ -406,4 +427,5 @@ void Enemy::SetCharaImage(const char* id) {
   charaDraw->ReplaceSheets(sheets.body, sheets.shadow, 20, 4, 5);
   charaDraw->frameTime = 0.24f;
   SetFloat("ImgCnt", 0.0f);
+  return true;
 }

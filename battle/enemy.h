@@ -24,8 +24,9 @@ class Enemy : public UnitChara {
   void BuildReset();
   // Reads "<key>,<value>" lines into the named values, then resets.
   void LoadStatus(const char* path);
-  // The body and shadow sheets of a character id; none for an unknown id.
-  void SetCharaImage(const char* id);
+  // The body and shadow sheets of a character id; false, keeping the sheets
+  // it has, for an id the table lacks.
+  bool SetCharaImage(const char* id);
   // The look an enemy is built with, until a status file names another.
   static constexpr const char* kFirstLook = "yuzu";
   // Has the sheets of a character id decoded ahead of SetCharaImage.
@@ -67,5 +68,9 @@ class Enemy : public UnitChara {
   void HideMark(ActorLink<Effect> Cockpit::*mark);
   // The script's timed wait and line advance after the current line.
   void StepMoveScript(float deltaTime);
+  // The strength of the battle's round, and "MaxHP" as the reset works it
+  // out for an HP upgrade level in that round.
+  float RoundRatio() const;
+  float MaxHPAt(int hpLevel) const;
   void AnimateIdle(float deltaTime);
 };

@@ -37,7 +37,9 @@ void Enemy::LoadStatus(const char* path) {
     SplitShortFields(status->lines[i], fields, ',', 2);
     const char* key = fields[0];
     const char* value = fields[1];
-    if (std::strcmp(key, "img") == 0) SetCharaImage(value);
+    if (std::strcmp(key, "img") == 0 && !SetCharaImage(value)) {
+      PrintDebugText("%s %d 行目: img の %s は表にないため、今の絵のままです\n", path, i + 1, value);
+    }
     float* floatCell = GetFloatPtr(key);
     auto intCell = intValues.find(std::string_view(key));
     if (!floatCell && intCell == intValues.end()) continue;
@@ -47,6 +49,15 @@ void Enemy::LoadStatus(const char* path) {
       continue;
     }
     const float number = ReadFloatPrefix(value);
+    // No hit points to fight with: a maximum of 0 or less, or a level that
+    // gives one when the reset works it out.
+    const bool isHitPointLevel = std::strcmp(key, "Add_HP") == 0;
+    if (!IsUsableHitPoint(key, number) ||
+        (isHitPointLevel && !IsUsableHitPoint("MaxHP", MaxHPAt(SaturatingInt(number))))) {
+      PrintDebugText("%s %d 行目: %s の %s では HP が残らないため読みません\n", path, i + 1, key,
+                     value);
+      continue;
+    }
     if (floatCell) *floatCell = number;
     if (intCell != intValues.end()) *intCell->second = SaturatingInt(number);
   }

@@ -24,6 +24,7 @@
 #include "framework/actor_link.h"
 
 class Game;
+class Rematch;
 
 class SubGame : public Actor {
  public:
@@ -84,6 +85,8 @@ class SubGame : public Actor {
   ActorLink<Cockpit> cockpit;
   ActorLink<Curtain> curtain;
   ActorLink<InfoMsg> infoMsg;
+  // The rematch menu "@@Rematch" opened; one is open at a time.
+  ActorLink<Rematch> rematch;
   std::array<ActorLink<EffectScriptObject>, 50> effectPool;
   std::array<ActorLink<ADV_EffectScriptObject>, 30> advEffectPool;
 

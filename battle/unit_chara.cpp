@@ -1,6 +1,7 @@
 #include "battle/unit_chara.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -45,6 +46,12 @@ constexpr const char* kOtherFloats[] = {"HP",    "MaxHP", "NowHP", "RatioHP", "M
 }  // namespace
 
 float FillRatio(float now, float max) { return max > 0.0f ? now / max : 0.0f; }
+
+bool IsUsableHitPoint(std::string_view name, float value) {
+  if (name == "MaxHP") return std::isfinite(value) && value > 0.0f;
+  if (name == "HP" || name == "NowHP") return std::isfinite(value);
+  return true;
+}
 
 UnitChara::UnitChara(Game* game, SubGame* owner) : Actor(game), subGame(owner) {
   for (const char* name : kIntNames) AddInt(name, 0);
@@ -97,6 +104,12 @@ void UnitChara::AffectF(std::string_view name, std::string_view op, float value)
   if (op == "Add") {
     if (name == "NowHP") x = std::min(x, GetFloat("MaxHP"));
     if (name == "NowMP") x = std::min(x, GetFloat("MaxMP"));
+  }
+  if (!IsUsableHitPoint(name, x)) {
+    PrintDebugText("%s: %.*s を %.*s %g で %g にはできません、%g のままです\n",
+                   GetString("tag").c_str(), static_cast<int>(name.size()), name.data(),
+                   static_cast<int>(op.size()), op.data(), value, x, before);
+    return;
   }
   *cell = x;
 }

@@ -17,6 +17,11 @@ struct MiniScript;
 // damaged status file or save must not give a NaN that never reaches 0).
 float FillRatio(float now, float max);
 
+// Whether a fighter may hold `value` in the named value: its "HP", "NowHP"
+// and "MaxHP" finite and its "MaxHP" above 0. Anything else ends the fight
+// in its first frame, or never; every other name passes.
+bool IsUsableHitPoint(std::string_view name, float value);
+
 class UnitChara : public Actor {
  public:
   UnitChara(Game* game, SubGame* subGame);
@@ -27,7 +32,8 @@ class UnitChara : public Actor {
   bool IsDead() const { return GetInt("Dead") != 0; }
 
   // "Add", "Sub", "Mul", "Div" or "Set" on a named float; never below 0;
-  // "Add" stops at the maximum for "NowHP" and "NowMP".
+  // "Add" stops at the maximum for "NowHP" and "NowMP". Hit points that
+  // would not be usable are refused with a message and stay as they were.
   virtual void AffectF(std::string_view name, std::string_view op, float value);
 
   // The SP economy. A payment that empties the gauge still counts and

@@ -65,20 +65,44 @@ bool IsBeyondLargest(const char* first, const char* last) {
   return magnitude + (negativeExponent ? -exponent : exponent) > 0;
 }
 
-}  // namespace
-
-float ReadFloatPrefix(std::string_view text) {
-  NumberStart start = FindNumber(text);
-  if (!start.valid) return 0.0f;
+// The decimal number at `start`; one beyond float's range reads `beyond`
+// with its sign.
+float ReadDecimal(std::string_view text, const NumberStart& start, float beyond) {
   const char* first = text.data() + start.position;
   const char* last = text.data() + text.size();
   // Parsed as a float directly, so the rounding is a float reader's.
   float value = 0.0f;
   auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
-    value = IsBeyondLargest(first, end) ? std::numeric_limits<float>::max() : 0.0f;
+    value = IsBeyondLargest(first, end) ? beyond : 0.0f;
   }
   return start.negative ? -value : value;
+}
+
+bool StartsWithWord(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if ((text[i] | 0x20) != word[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+float ReadFloatPrefix(std::string_view text) {
+  const NumberStart start = FindNumber(text);
+  if (!start.valid) return 0.0f;
+  return ReadDecimal(text, start, std::numeric_limits<float>::max());
+}
+
+float ReadFloatConversion(std::string_view text) {
+  const NumberStart start = FindNumber(text);
+  if (start.valid) return ReadDecimal(text, start, std::numeric_limits<float>::infinity());
+  const std::string_view word = text.substr(start.position);
+  if (StartsWithWord(word, "nan")) return std::numeric_limits<float>::quiet_NaN();
+  if (!StartsWithWord(word, "inf")) return 0.0f;
+  const float infinity = std::numeric_limits<float>::infinity();
+  return start.negative ? -infinity : infinity;
 }
 
 int ReadIntPrefix(std::string_view text) {

@@ -11,6 +11,12 @@
 float ReadFloatPrefix(std::string_view text);
 int ReadIntPrefix(std::string_view text);
 
+// The prefix as the C library's float conversion reads it, for fields where
+// a number that is no finite float must be seen rather than saturated: the
+// words "inf", "infinity" and "nan" (any case) and a number beyond float's
+// range read as what they stand for. Finite numbers read as above.
+float ReadFloatConversion(std::string_view text);
+
 // Whether the text starts (after blanks and a sign) with a number the
 // readers above take: for commands that skip a line whose number is missing
 // rather than read it as 0.

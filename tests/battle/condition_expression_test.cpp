@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"ExponentWithoutSign", "{2e2 == 200}[a]", "a"},
         OutcomeCase{"LeadingPoint", "{.5 * 4 == 2}[a]", "a"},
         OutcomeCase{"NumberPrefix", "{3abc == 3}[a]", "a"},
+        OutcomeCase{"NumberPastFloatIsInfinity", "{1e39 == 1 / 0}[a]", "a"},
+
         OutcomeCase{"TabStaysPartOfAName", "{\t1 == -999}[a]", "a"},
         // Not-a-number only from 0/0; infinities compare like numbers.
         OutcomeCase{"NanIsNotEqual", "{0 / 0 == 0 / 0}[a]", kNoJump},

@@ -11,6 +11,7 @@
 #include "app/game.h"
 #include "battle/effect_script_object.h"
 #include "framework/sprite_component.h"
+#include "platform/kit.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -36,6 +37,12 @@ class EffectTest : public BattleTest {
     for (const auto& effect : battle().advEffectPool) busy += effect->visible;
     return busy;
   }
+  // Starts a battle on the few scripts a test wrote and takes away what the
+  // start said about the kinds they leave without one.
+  void StartWithFewScripts() {
+    StartBattle();
+    ClearDebugText();
+  }
 };
 
 TEST_F(EffectTest, AMissingListedFileShiftsTheLaterScriptsUp) {
@@ -45,7 +52,12 @@ TEST_F(EffectTest, AMissingListedFileShiftsTheLaterScriptsUp) {
   StartBattle();
   EXPECT_EQ(battle().effectScriptCount, 2);
   EXPECT_STREQ(battle().effectScripts->scripts[1][0], "@@print:one");
-  EXPECT_EQ(harness.DebugText(), "スクリプト trial/fx/gone.txt を読み込みませんでした\n");
+  EXPECT_EQ(harness.DebugText(),
+            "スクリプト trial/fx/gone.txt を読み込みませんでした\n"
+            "trial/script_list.txt 2 行目の trial/fx/gone.txt がないため、種類 1 (Magic) から後は"
+            "一つ後のスクリプトを使います\n"
+            "trial/script_list.txt: 種類 2 (Healing) から 26 (HomingMagic) までのエフェクトに"
+            "スクリプトがありません\n");
 }
 
 TEST_F(EffectTest, TheListEndsAtItsFirstEmptyLineAndHoldsAtMost45) {
@@ -64,12 +76,15 @@ TEST_F(EffectTest, TheListEndsAtItsFirstEmptyLine) {
   EXPECT_EQ(battle().effectScriptCount, 1);
 }
 
-TEST_F(EffectTest, AListWhoseFirstLineIsEmptyLoadsNothingAndTheBattleStarts) {
+TEST_F(EffectTest, AListWhoseFirstLineIsEmptyLoadsNothingSaysSoAndTheBattleStarts) {
   WriteEffects({{"@@end"}});
   harness.tree().Write("trial/script_list.txt", "\ntrial/fx/0.txt\n");
   StartBattle();
   EXPECT_EQ(battle().effectScriptCount, 0);
-  EXPECT_EQ(harness.DebugText(), "");
+  EXPECT_EQ(harness.DebugText(),
+            "trial/script_list.txt 1 行目: 空行で一覧が終わるため、後の 1 行は読みません\n"
+            "trial/script_list.txt: 種類 0 (Attack) から 26 (HomingMagic) までのエフェクトに"
+            "スクリプトがありません\n");
 }
 
 TEST_F(EffectTest, AScriptStopsAtItsEndLineButNotAtAnEndWithAnArgument) {
@@ -82,7 +97,10 @@ TEST_F(EffectTest, AScriptStopsAtItsEndLineButNotAtAnEndWithAnArgument) {
   EXPECT_EQ(std::string(script[2]), tooLong.substr(0, 199));
   EXPECT_STREQ(script[3], "@@end");
   EXPECT_STREQ(script[4], "");
-  EXPECT_EQ(harness.DebugText(), "error: 文字数が多すぎます(LINE:2)");
+  EXPECT_EQ(harness.DebugText(),
+            "error: 文字数が多すぎます(LINE:2)"
+            "trial/script_list.txt: 種類 1 (Magic) から 26 (HomingMagic) までのエフェクトに"
+            "スクリプトがありません\n");
 }
 
 TEST_F(EffectTest, AMissingListLeavesABattleWithoutScripts) {
@@ -94,12 +112,15 @@ TEST_F(EffectTest, AMissingListLeavesABattleWithoutScripts) {
   std::filesystem::remove("trial/script_list.txt");
   harness.Step(2);
   EXPECT_EQ(battle().effectScriptCount, 0);
-  EXPECT_EQ(harness.DebugText(), "script_list.txt が開けません\n");
+  EXPECT_EQ(harness.DebugText(),
+            "script_list.txt が開けません\n"
+            "trial/script_list.txt: 種類 0 (Attack) から 26 (HomingMagic) までのエフェクトに"
+            "スクリプトがありません\n");
 }
 
 TEST_F(EffectTest, ATimedWaitHoldsItsLineUntilTheTimeIsReached) {
   WriteEffects({{"@@AAAAAA", "@@AAAAAA", "@@AAAAAA", "@@waite:time,0.5", "@@print:four", "@@end"}});
-  StartBattle();
+  StartWithFewScripts();
   Play();
   battle().CreateEffect("player", "enemy", 0);
   EffectScriptObject& effect = Slot(0);
@@ -154,18 +175,20 @@ TEST_F(EffectTest, AWaitOnAnyOtherWordHaltsTheEffectForGood) {
   EXPECT_EQ(battle().FindFreeEffect(), 1);
 }
 
-TEST_F(EffectTest, AWaitThatIsNoNumberReadsZero) {
+TEST_F(EffectTest, AWaitWithoutATimeIsSaidAndTheScriptGoesOn) {
   WriteEffects({{"@@waite:time,nan", "@@print:after", "@@end"}});
-  StartBattle();
+  StartWithFewScripts();
   Play();
   battle().CreateEffect("player", "enemy", 0);
-  harness.Step(3);
-  EXPECT_EQ(harness.DebugText(), "after\n");
+  harness.Step(2);
+  EXPECT_EQ(harness.DebugText(),
+            "エフェクトスクリプト 0 の 1 行目 @@waite:time,nan：秒数がないため無視します\n"
+            "after\n");
 }
 
 TEST_F(EffectTest, AFullPoolRestartsSlotZero) {
   WriteEffects({{"@@waite:stop"}, {"@@print:new", "@@waite:stop"}});
-  StartBattle();
+  StartWithFewScripts();
   Play();
   for (int i = 0; i < 50; ++i) battle().CreateEffect("player", "enemy", 0);
   harness.Step(2);
@@ -184,7 +207,7 @@ TEST_F(EffectTest, ASlotRestartedByItsOwnLineRunsTheNewFirstLine) {
   scripts[1] = {"@@Damage:0", "@@print:old second line", "@@end"};
   scripts[6] = {"@@print:new first line", "@@waite:stop"};
   WriteEffects(scripts);
-  StartBattle();
+  StartWithFewScripts();
   Play();
   Put(*battle().player.get(), "MagicStep", 6);  // every hit on the player is turned aside
   battle().CreateEffect("enemy", "player", 1);
@@ -253,7 +276,7 @@ TEST_F(EffectTest, ARushStartsKindsAroundItsTargetOneIntervalApart) {
   std::vector<std::vector<std::string>> scripts(2, {"@@waite:stop"});
   scripts[1] = {"@@print:rush", "@@waite:stop"};
   WriteEffects(scripts);
-  StartBattle();
+  StartWithFewScripts();
   Play();
   Enemy& enemy = *battle().enemy.get();
   enemy.x = 480.0f;
@@ -307,6 +330,8 @@ TEST_F(EffectTest, ScriptIndexesOfTheStorySideMustNameALoadedScript) {
                "@@CallEffect:fx/,one,1,1", "@@CallEffect:fx/,1,10,10", "@@waite:menu"});
   harness.Step(3);
   EXPECT_EQ(harness.DebugText(),
+            "trial/script_list.txt: 種類 2 (Healing) から 26 (HomingMagic) までのエフェクトに"
+            "スクリプトがありません\n"
             "@@CallEffect: エフェクトスクリプト 2 はありません(0..1)\n"
             "@@EffectRush: エフェクトスクリプト -1 はありません(0..1)\n"
             "ScriptError ScriptLine 4：@@CallEffect:fx/,one,1,1\n");
@@ -316,7 +341,7 @@ TEST_F(EffectTest, ScriptIndexesOfTheStorySideMustNameALoadedScript) {
 
 TEST_F(EffectTest, ABurstDelayBeyondAnyNumberIsRefusedAndReadsZero) {
   WriteEffects({{"@@waite:stop"}});
-  StartBattle();
+  StartWithFewScripts();
   battle().BurstAdvEffects("5,fx/,0,10,10,0,x,1e38");
   harness.Step();
   EXPECT_FLOAT_EQ(AdvSlot(3).GetFloat("DelayTim"), 3e38f);
@@ -326,7 +351,7 @@ TEST_F(EffectTest, ABurstDelayBeyondAnyNumberIsRefusedAndReadsZero) {
 
 TEST_F(EffectTest, AScriptWithoutEndStopsPastItsLastLineAndSaysSoOnce) {
   WriteEffects({{"@@AAAAAA"}});
-  StartBattle();
+  StartWithFewScripts();
   Play();
   battle().CreateEffect("player", "enemy", 0);
   battle().CreateEffect("player", "enemy", 0);
@@ -393,7 +418,7 @@ class SetImgTest : public EffectTest, public ::testing::WithParamInterface<Anima
 TEST_P(SetImgTest, SetsTheOwnersRowOnlyFromIdleOrTheSameRow) {
   const AnimationCase& c = GetParam();
   WriteEffects({{std::string("@@SetImg:") + c.argument, "@@waite:stop"}});
-  StartBattle();
+  StartWithFewScripts();
   Play();
   Player& player = *battle().player.get();
   player.SetInt("ImgNumY", c.shownRow);

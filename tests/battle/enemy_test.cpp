@@ -212,8 +212,8 @@ TEST_F(EnemyTest, TheFightersSheetTilesGoWithTheBattle) {
 }
 
 TEST_F(EnemyTest, AnEnemyWithoutHitPointsDiesAndLosesTheFight) {
-  WriteStatus({"Add_HP,-2"});  // MaxHP 0
   StartFight();
+  enemy().SetFloat("NowHP", 0.0f);
   harness.Step();
   EXPECT_EQ(enemy().GetFloat("RatioHP"), 0.0f);
   EXPECT_EQ(enemy().GetInt("Dead"), 1);

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/game.h"
+#include "battle/chara_draw.h"
 #include "battle/enemy.h"
 #include "platform/key_codes.h"
+#include "platform/kit.h"
 #include "tests/battle/enemy_battle.h"
 
 namespace {
@@ -106,5 +108,77 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"StatusMoreLinesThanTheTable", File({}), ManyLines(kScriptLines + 1),
                     "行数が多すぎます"}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+// Files that would leave the enemy unseen or without hit points: the
+// message each must show; the enemy then keeps its sheets and the named
+// value, and stays alive for a few hundred frames.
+struct KeptCase {
+  const char* name;
+  std::vector<std::string> move;    // lines before the script's wait
+  std::vector<std::string> status;  // lines of the status file
+  const char* message;
+  const char* value;
+  float kept;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
+
+class HostileEnemyKeepsTest : public EnemyBattleTest,
+                              public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(HostileEnemyKeepsTest, SaysWhatItRefusedAndTheFightGoesOn) {
+  const KeptCase& c = GetParam();
+  harness.tree().WritePng("trial/img/chara/b0020.png", 256, 320);
+  std::vector<std::string> move = c.move;
+  move.push_back("@@waite:menu");
+  WriteMove(move);
+  WriteStatus(c.status);
+  StartFight();
+  harness.Step(300);
+  EXPECT_NE(TakeDebugText().find(c.message), std::string::npos) << harness.DebugText();
+  const Enemy& e = enemy();
+  int width = 0;
+  int height = 0;
+  EXPECT_EQ(GetImageSize(e.charaDraw->bodyFrames[0], &width, &height), 0);
+  EXPECT_EQ(e.GetFloat(c.value), c.kept);
+  EXPECT_EQ(e.GetInt("Dead"), 0);
+  EXPECT_EQ(battle().GetInt("GameState"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileEnemyKeepsTest,
+    ::testing::Values(
+        KeptCase{"UnknownSheetId", {}, {"img,nobody", "HaveEXP,5"},
+                 "trial/script/status/s.txt 1 行目: img の nobody は表にないため、今の絵のままです\n",
+                 "MaxHP", 200.0f},
+        KeptCase{"StatusMaximumOfZero", {}, {"MaxHP,0"},
+                 "trial/script/status/s.txt 1 行目: MaxHP の 0 では HP が残らないため読みません\n",
+                 "MaxHP", 200.0f},
+        KeptCase{"StatusLevelThatLeavesNoHitPoints", {}, {"Add_HP,-2", "Add_ATK,1"},
+                 "trial/script/status/s.txt 1 行目: Add_HP の -2 では HP が残らないため読みません\n",
+                 "MaxHP", 200.0f},
+        KeptCase{"ScriptMaximumOfZero", {"@@SetFloat:MaxHP,Set,0"}, {},
+                 "enemy: MaxHP を Set 0 で 0 にはできません、200 のままです\n", "MaxHP", 200.0f},
+        KeptCase{"ScriptInfiniteHitPoints", {"@@SetFloat:NowHP,Mul,1e38"}, {},
+                 "enemy: NowHP を Mul 1e+38 で inf にはできません、200 のままです\n", "NowHP",
+                 200.0f}),
+    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
+// A level a move script set reaches the hit points only at the next reset,
+// which keeps the last maximum and says why.
+TEST_F(HostileEnemyKeepsTest, AScriptLevelThatLeavesNoHitPointsKeepsTheLastMaximumAtTheReset) {
+  WriteMove({"@@SetInt:Add_HP,-5", "@@waite:menu"});
+  WriteStatus({"Add_HP,1"});
+  StartFight();
+  harness.Step(3);
+  TakeDebugText();
+  battle().ResetBattle();
+  harness.Step();
+  EXPECT_EQ(TakeDebugText(), "enemy: Add_HP -5、RoundRatio 1 では MaxHP が -300 になるため、300 のままです\n");
+  EXPECT_EQ(enemy().GetFloat("MaxHP"), 300.0f);
+  EXPECT_EQ(enemy().GetFloat("NowHP"), 300.0f);
+  harness.Step(300);
+  EXPECT_EQ(enemy().GetInt("Dead"), 0);
+}
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/game.h"
+#include "battle/rematch.h"
 #include "battle/sub_game.h"
+#include "platform/kit.h"
 #include "platform/key_codes.h"
 #include "tests/support/game_harness.h"
 
@@ -54,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileFlowCase{"SetNumZeroOverZero", "@@SetNum:float,CurtainAlpha,0,/", ""},
         HostileFlowCase{"SetNumHugeInt", "@@SetNum:int,TimHor,1e39,*", ""},
         HostileFlowCase{"SetNumMissingFields", "@@SetNum:int", "ScriptError"},
+        HostileFlowCase{"PlayerWithoutHitPoints", "@@PlayerStatus:MaxHP,Set,-1",
+                        "player: MaxHP を Set -1 で 0 にはできません、100 のままです\n"},
         HostileFlowCase{"IfGotoUnclosed", "@@ifGoto:{GameState>0", "ScriptError"},
         HostileFlowCase{"IfGotoCommaBetweenItems", "@@ifGoto:{1<2}[a],[b]", "ScriptError"},
         HostileFlowCase{"IfGotoDivideByZero", "@@ifGoto:{1/0 > GameState}[pose]", ""},
@@ -69,5 +73,40 @@ INSTANTIATE_TEST_SUITE_P(
         HostileFlowCase{"LongLine", "@@print:" + std::string(490, 'x'), ""},
         HostileFlowCase{"BinaryBytes", std::string("@@SetNum:\xff\xfe,\x01,3,+", 17), ""}),
     [](const ::testing::TestParamInfo<HostileFlowCase>& info) { return std::string(info.param.name); });
+
+// The live rematch menus among the game's actors.
+int OpenRematchMenus(Game& game) {
+  int open = 0;
+  for (Actor* actor : game.actors()) open += dynamic_cast<Rematch*>(actor) && actor->alive();
+  return open;
+}
+
+// A script that runs on past "@@Rematch" without waiting: the menu already
+// open is kept and the others refused, each said; closed, it may open again.
+TEST(HostileFlowRematchTest, ARematchWhileTheMenuIsOpenIsRefused) {
+  GameHarness harness;
+  harness.WriteScript("trial/script/firstreade.txt",
+                      {"@@CreateGame:sub", "@@Rematch", "@@Rematch", "@@Rematch", "@@waite:menu",
+                       "@@Rematch", "@@waite:menu"});
+  harness.Start();
+  harness.Step(6);
+  EXPECT_EQ(OpenRematchMenus(harness.game()), 1);
+  const std::string text = harness.DebugText();
+  EXPECT_NE(text.find("ScriptError ScriptLine 3：@@Rematch（再戦メニューはもう開いています）\n"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("ScriptError ScriptLine 4：@@Rematch（再戦メニューはもう開いています）\n"),
+            std::string::npos) << text;
+  ClearDebugText();
+  SubGame* battle = nullptr;
+  for (Actor* actor : harness.game().actors()) {
+    if (auto* found = dynamic_cast<SubGame*>(actor)) battle = found;
+  }
+  ASSERT_NE(battle, nullptr);
+  battle->rematch->SetState(1);
+  harness.Step(3);
+  EXPECT_EQ(OpenRematchMenus(harness.game()), 1);
+  EXPECT_EQ(harness.DebugText().find("再戦メニューはもう開いています"), std::string::npos);
+  EXPECT_EQ(harness.game().running, 1);
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,24 @@ TEST(NumberTextTest, FloatPrefixTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ReadFloatPrefix(c.text), c.value);
+  }
+}
+
+// Where a number that is no finite float must be seen, the reader gives what
+// the C library's conversion gives (hexadecimal aside, which scripts never
+// hold).
+TEST(NumberTextTest, FloatConversionReadsAsTheCLibrary) {
+  for (const char* text :
+       {"", "12", "  -3.5x", ".5", "abc", "-", "1e39", "-1e400", "1e99999999999999999999",
+        "1e-400", "1e-40", "inf", "-INF", " +Infinity", "infx", "in", "nan", "-NaN(1)", "na"}) {
+    SCOPED_TRACE(text);
+    const float expected = std::strtof(text, nullptr);
+    const float value = ReadFloatConversion(text);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(value));
+    } else {
+      EXPECT_EQ(value, expected);
+    }
   }
 }
 

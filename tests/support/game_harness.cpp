@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "battle/effect_kind.h"
 #include "platform/kit.h"
 #include "story/script_object.h"
 
@@ -49,10 +50,17 @@ void GameHarness::WriteScript(const std::string& path, const std::vector<std::st
 }
 
 void GameHarness::Start(const headless::Options& options) {
-  // Empty preload and effect lists keep their "cannot open" messages out of
-  // the tests.
-  for (const char* list : {"trial/img_list.txt", "trial/sound_list.txt", "trial/script_list.txt"}) {
+  // Empty preload lists keep their "cannot open" messages out of the tests,
+  // and an effect list giving every kind one script that ends at once keeps
+  // out the battle's word on kinds without one.
+  for (const char* list : {"trial/img_list.txt", "trial/sound_list.txt"}) {
     if (!std::filesystem::exists(std::filesystem::path(tree_.root()) / list)) tree_.Write(list, "");
+  }
+  if (!std::filesystem::exists(std::filesystem::path(tree_.root()) / "trial/script_list.txt")) {
+    tree_.Write("trial/fx/kind.txt", "@@end\n");
+    std::string list;
+    for (int kind = 0; kind < kEffectKindCount; ++kind) list += "trial/fx/kind.txt\n";
+    tree_.Write("trial/script_list.txt", list);
   }
   // The pictures every battle loads, blank, so that their "cannot load"
   // messages stay out as well; a test that wrote its own keeps it.
