@@ -42,7 +42,7 @@ for target in "$build"/tests/fuzz/*_fuzz; do
     failed=$((failed + 1))
     status=1
   else
-    grep -E 'stat::number_of_executed_units|Done' "$scratch/$name.log" || true
+    grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec|Done' "$scratch/$name.log" || true
   fi
 done
 # The last line sums the run up.
