@@ -15,6 +15,7 @@ trap 'rm -rf "$scratch"' EXIT
 # makes it fatal; halting here too covers a build that does not), with the
 # stack that led there.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan_suppressions.txt
 
 # The canary's input overflows an int: a stage where that passes would pass
 # any target's undefined behaviour too.
