@@ -37,8 +37,11 @@ for target in "$build"/tests/fuzz/*_fuzz; do
   targets=$((targets + 1))
   mkdir -p "$scratch/$name"
   echo "== $name: ${seconds}s"
+  # A failing input is kept in the project folder, whatever folder the target
+  # works in.
   if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      "$scratch/$name" "$PWD/tests/fuzz/corpus/$name" > "$scratch/$name.log" 2>&1; then
+      -artifact_prefix="$PWD/" "$scratch/$name" "$PWD/tests/fuzz/corpus/$name" \
+      > "$scratch/$name.log" 2>&1; then
     tail -n 60 "$scratch/$name.log"
     failed=$((failed + 1))
     status=1
