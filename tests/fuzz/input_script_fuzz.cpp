@@ -31,9 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!SameState(script.StateAt(2), before) || script.WheelAt(2) != 0) std::abort();
     return 0;
   }
-  for (const int frame : {0, 1, 2, 100, INT_MAX}) {
+  // The frames that small numbers in the input reach, and the last one.
+  for (int frame = 0; frame < 10; ++frame) {
     script.StateAt(frame);
     script.WheelAt(frame);
   }
+  script.StateAt(INT_MAX);
+  script.WheelAt(INT_MAX);
   return 0;
 }
