@@ -51,14 +51,25 @@ std::unique_ptr<Archive> Archive::OpenFile(const std::string& path,
                                            std::string* failure) {
   const std::string resolved = ResolvePlainPath(path);
   if (resolved.empty()) return nullptr;
+  const int descriptor = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  return OpenDescriptor(descriptor, path, keyText, failure);
+}
+
+std::unique_ptr<Archive> Archive::OpenDescriptor(int descriptor, const std::string& path,
+                                                 const std::optional<std::string>& keyText,
+                                                 std::string* failure) {
   std::string ignored;
   std::string& why = failure != nullptr ? *failure : ignored;
+  // The archive closes its file, however the open ends.
+  std::unique_ptr<Archive> archive(new (std::nothrow) Archive);
+  if (!archive) {
+    close(descriptor);
+    why = "not enough memory to open it";
+    return nullptr;
+  }
+  archive->descriptor_ = descriptor;
   try {
-    // The archive closes its file, however the open ends.
-    std::unique_ptr<Archive> archive(new Archive);
-    archive->descriptor_ = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
-    const int descriptor = archive->descriptor_;
-    if (descriptor < 0) return nullptr;
     archive->path_ = path;
     archive->keyText_ = KeyTextInUse(keyText);
     struct stat info {};

@@ -34,6 +34,11 @@ class Archive {
   static std::unique_ptr<Archive> OpenFile(const std::string& path,
                                            const std::optional<std::string>& keyText,
                                            std::string* failure = nullptr);
+  // The same for a file already open as `descriptor`, which the archive takes
+  // over (it is closed however the open ends); `path` is only its name.
+  static std::unique_ptr<Archive> OpenDescriptor(int descriptor, const std::string& path,
+                                                 const std::optional<std::string>& keyText,
+                                                 std::string* failure = nullptr);
   // Opens an image in memory. With `copy` the archive works on a copy of its
   // own; otherwise the caller's image must outlive the archive. A keyed
   // image is un-keyed in place at once (and keyed again when the archive

@@ -1,6 +1,9 @@
 #include "platform/input_script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 
 namespace kit {
@@ -151,13 +154,16 @@ InputState InputScript::StateAt(int frame) const {
 }
 
 int InputScript::WheelAt(int frame) const {
-  int notches = 0;
+  // Turns in the same frame add up; a sum past what an int holds stops at
+  // its end.
+  int64_t notches = 0;
   for (const Wheel& wheel : wheels_) {
     if (wheel.frame == frame) {
       notches += wheel.notches;
     }
   }
-  return notches;
+  return static_cast<int>(std::clamp<int64_t>(notches, std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
 }
 
 }  // namespace kit

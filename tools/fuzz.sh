@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for a bounded time on a scratch copy
 # of its seed corpus: tools/fuzz.sh <fuzz build folder> [seconds per target]
-# The last line says how many targets ran clean.
+# First it checks that undefined behaviour fails a run at all. The last line
+# says how many targets ran clean.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,24 @@ build=$(realpath "${1:?usage: tools/fuzz.sh <fuzz build folder> [seconds]}")
 seconds=${2:-10}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+
+# A sanitizer report of undefined behaviour stops the target (the build
+# makes it fatal; halting here too covers a build that does not), with the
+# stack that led there.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan_suppressions.txt
+
+# The canary's input overflows an int: a stage where that passes would pass
+# any target's undefined behaviour too.
+echo "== ub_canary: undefined behaviour must fail a run"
+if "$build/tests/fuzz/ub_canary" -artifact_prefix="$scratch/" "$PWD/tests/fuzz/ub_canary_input" \
+    > "$scratch/ub_canary.log" 2>&1 ||
+    ! grep -q 'runtime error: signed integer overflow' "$scratch/ub_canary.log"; then
+  tail -n 20 "$scratch/ub_canary.log"
+  echo "fuzzing: undefined behaviour does not fail a run"
+  exit 1
+fi
+echo "caught: $(grep -m 1 -o 'runtime error: .*' "$scratch/ub_canary.log")"
 
 status=0
 targets=0
@@ -18,13 +37,16 @@ for target in "$build"/tests/fuzz/*_fuzz; do
   targets=$((targets + 1))
   mkdir -p "$scratch/$name"
   echo "== $name: ${seconds}s"
+  # A failing input is kept in the project folder, whatever folder the target
+  # works in.
   if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      "$scratch/$name" "$PWD/tests/fuzz/corpus/$name" > "$scratch/$name.log" 2>&1; then
+      -artifact_prefix="$PWD/" "$scratch/$name" "$PWD/tests/fuzz/corpus/$name" \
+      > "$scratch/$name.log" 2>&1; then
     tail -n 60 "$scratch/$name.log"
     failed=$((failed + 1))
     status=1
   else
-    grep -E 'stat::number_of_executed_units|Done' "$scratch/$name.log" || true
+    grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec|Done' "$scratch/$name.log" || true
   fi
 done
 # The last line sums the run up.

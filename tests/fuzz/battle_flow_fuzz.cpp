@@ -3,61 +3,40 @@
 // dispatcher, the way a battle runs a script. Lines run straight from the
 // buffer (no frame between them), then one frame lets what they started
 // update, draw and be deleted.
+//
+// Inputs share a game, as building one costs far more than most inputs. A
+// fresh one now and then keeps what the inputs leave behind (actors, cached
+// failures) from piling up, and with nothing of the old game left, that is
+// where leaks are looked for: libFuzzer's own check after each input stops
+// once too many inputs keep what they allocate, as inputs sharing a game do.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
+#include <sanitizer/lsan_interface.h>
+
 #include "app/game.h"
 #include "battle/sub_game.h"
-#include "platform/headless/headless.h"
-#include "platform/kit.h"
 #include "story/script_object.h"
+#include "tests/fuzz/game_session.h"
 #include "tests/fuzz/memory_files.h"
 #include "tests/fuzz/scratch_folder.h"
 
 namespace {
 
-// A fresh game now and then keeps what the inputs leave behind (actors,
-// cached failures) from piling up.
 constexpr int kInputsPerGame = 256;
 
-struct Session {
-  std::unique_ptr<Game> game;
-  int inputs = 0;
-};
-
-Session& TheSession() {
-  static Session session;
-  return session;
-}
-
-Game& FreshGame() {
-  Session& session = TheSession();
-  if (session.game) session.game->DeleteAllActors();
-  session.game.reset();
-  headless::Options options;
-  options.recordFrames = false;
-  headless::Install(options);
+std::unique_ptr<fuzzing::MemoryFiles> Tree() {
   auto files = std::make_unique<fuzzing::MemoryFiles>();
   files->Put("trial/img_list.txt", "");
   files->Put("trial/sound_list.txt", "");
+  files->Put("trial/script_list.txt", "");
   files->Put("trial/script/firstreade.txt", "@@waite:menu\n@@leadEnd\n");
   files->Put("trial/script/next.txt", "@@label:back\n@@leadEnd\n");
-  kit::InstallFileAccess(std::move(files));
-  session.game = std::make_unique<Game>();
-  session.game->Initialize();
-  session.inputs = 0;
-  return *session.game;
-}
-
-void StepFrame(Game& game) {
-  ClearRenderTarget();
-  game.PollInput();
-  game.Update();
-  game.Draw();
-  PresentFrame();
+  return files;
 }
 
 SubGame* RunningBattle(Game& game) {
@@ -67,29 +46,10 @@ SubGame* RunningBattle(Game& game) {
   return nullptr;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzzing::EnterScratchFolder("battle-flow-fuzz");
-  FreshGame();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Session& session = TheSession();
-  Game* game = session.game.get();
-  if (++session.inputs > kInputsPerGame || !game->running || !game->story.get()) {
-    game = &FreshGame();
-  }
-  if (!RunningBattle(*game) && !game->subGameRunning) {
-    // What "@@CreateGame:sub" does.
-    game->subGameRunning = 1;
-    new SubGame(game);
-  }
-
-  ScriptBuffer& script = game->story->script();
+// Puts up to the buffer's worth of the input's lines into the runner's
+// script; returns how many.
+int PutLines(ScriptBuffer& script, std::string_view text) {
   script.Init();
-  std::string_view text(reinterpret_cast<const char*>(data), size);
   int count = 0;
   while (!text.empty() && count < 64) {
     const size_t end = text.find('\n');
@@ -101,15 +61,55 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
   }
   script.lineCount = count;
+  return count;
+}
 
+struct Shared {
+  std::unique_ptr<fuzzing::GameSession> session;
+  int inputs = 0;
+};
+
+// The game, with a battle running. It is replaced when it has served its
+// inputs or ended; the old one is gone before the leak check.
+fuzzing::GameSession& Session() {
+  // Never destroyed: at exit the kit it would tear down is gone already.
+  static Shared& shared = *new Shared;
+  Game* game = shared.session ? &shared.session->game() : nullptr;
+  if (!game || ++shared.inputs > kInputsPerGame || !game->running || !game->story.get()) {
+    shared.session.reset();
+    if (__lsan_do_recoverable_leak_check() != 0) std::abort();
+    shared.session = std::make_unique<fuzzing::GameSession>(Tree());
+    shared.inputs = 1;
+    game = &shared.session->game();
+  }
+  if (!RunningBattle(*game) && !game->subGameRunning) {
+    game->subGameRunning = 1;  // what "@@CreateGame:sub" does
+    new SubGame(game);
+  }
+  return *shared.session;
+}
+
+}  // namespace
+
+// The battle makes its save file under save/: a folder of our own.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzing::EnterScratchFolder("battle-flow-fuzz");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::GameSession& session = Session();
+  Game& game = session.game();
+  const int count =
+      PutLines(game.story->script(), std::string_view(reinterpret_cast<const char*>(data), size));
   for (int i = 0; i < count; ++i) {
-    SubGame* battle = RunningBattle(*game);
-    ScriptObject* runner = game->story.get();
-    if (!battle || !runner || !game->running) break;
+    SubGame* battle = RunningBattle(game);
+    ScriptObject* runner = game.story.get();
+    if (!battle || !runner || !game.running) break;
     runner->script().line = i;
     runner->script().state = kStoryRun;
-    if (battle->RunBattleCommand() == 1) game->RunStoryLine();
+    if (battle->RunBattleCommand() == 1) game.RunStoryLine();
   }
-  if (game->running) StepFrame(*game);
+  if (game.running) session.StepFrame();
   return 0;
 }

@@ -14,9 +14,8 @@
 #include <string_view>
 
 #include "battle/effect_kind.h"
-#include "platform/headless/headless.h"
-#include "platform/kit.h"
 #include "tests/fuzz/memory_files.h"
+#include "tests/fuzz/memory_kit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto files = std::make_unique<fuzzing::MemoryFiles>();
@@ -29,12 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (end == input.size()) break;
     input.remove_prefix(end + 1);
   }
-  // A fresh kit each time: handles are never reused, so a long run would
-  // otherwise use them all up.
-  headless::Options options;
-  options.recordFrames = false;
-  headless::Install(options);
-  kit::InstallFileAccess(std::move(files));
+  fuzzing::UseMemoryTree(std::move(files));
 
   static auto table = std::make_unique<EffectScriptTable>();
   const int count = LoadScriptList(*table);
@@ -44,6 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (strnlen(line, kEffectLineSize) >= kEffectLineSize) std::abort();
     }
   }
-  kit::InstallFileAccess(nullptr);
   return 0;
 }

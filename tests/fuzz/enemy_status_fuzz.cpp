@@ -13,9 +13,8 @@
 
 #include "app/game.h"
 #include "battle/sub_game.h"
-#include "platform/headless/headless.h"
-#include "platform/kit.h"
 #include "tests/fuzz/memory_files.h"
+#include "tests/fuzz/memory_kit.h"
 #include "tests/fuzz/scratch_folder.h"
 
 namespace {
@@ -36,20 +35,18 @@ void Check(bool holds) {
 
 }  // namespace
 
-// The battle makes its save file under save/ and reports its missing effect
-// list on the debug text: a folder of our own and a started kit.
+// The battle makes its save file under save/: a folder of our own.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzing::EnterScratchFolder("enemy-status-fuzz");
-  headless::Install();
-  StartKit();
-  TheEnemy();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto files = std::make_unique<fuzzing::MemoryFiles>();
   files->Put(kPath, std::string(reinterpret_cast<const char*>(data), size));
-  kit::InstallFileAccess(std::move(files));
+  fuzzing::UseMemoryTree(std::move(files));
+  // Built in the first input's kit, which a later one may have replaced: its
+  // pictures are gone then, which a status file does not read.
   Enemy& enemy = TheEnemy();
   // The values a reset keeps, back to a fresh enemy's.
   for (const char* kept : {"Add_HP", "Add_ATK", "Add_MGC", "HaveEXP", "clearTim"}) {
@@ -57,8 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   enemy.LoadStatus(kPath);
   Enemy::PrefetchLooks(std::string(reinterpret_cast<const char*>(data), size).c_str());
-  ClearDebugText();
-  kit::InstallFileAccess(nullptr);
 
   Check(enemy.GetString("tag") == "enemy");
   for (const char* figure : {"RoundRatio", "MaxHP", "NowHP", "MaxBG", "AttackPow", "MagicPow"}) {

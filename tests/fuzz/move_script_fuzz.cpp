@@ -12,10 +12,10 @@
 #include <string>
 
 #include "battle/mini_script.h"
-#include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "story/split_fields.h"
 #include "tests/fuzz/memory_files.h"
+#include "tests/fuzz/memory_kit.h"
 
 namespace {
 
@@ -32,17 +32,10 @@ void Check(bool holds) {
 
 }  // namespace
 
-// The loader's messages go to the debug text, which needs a started kit.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  headless::Install();
-  StartKit();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto files = std::make_unique<fuzzing::MemoryFiles>();
   files->Put(kPath, std::string(reinterpret_cast<const char*>(data), size));
-  kit::InstallFileAccess(std::move(files));
+  fuzzing::UseMemoryTree(std::move(files));
   MiniScript& script = TheScript();
   const int result = script.Load(kPath);
   ClearDebugText();
@@ -71,7 +64,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(script.state == kMoveRun || script.state == kMoveTimed || script.state == kMoveHalted);
     }
   }
-  ClearDebugText();
-  kit::InstallFileAccess(nullptr);
   return 0;
 }

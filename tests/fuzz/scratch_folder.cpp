@@ -22,8 +22,6 @@ void RemoveScratchFolders() {
   }
 }
 
-}  // namespace
-
 std::string MakeScratchFolder(const char* name) {
   std::string folder = std::string("/tmp/") + name + "-XXXXXX";
   if (mkdtemp(folder.data()) == nullptr) std::abort();
@@ -31,6 +29,8 @@ std::string MakeScratchFolder(const char* name) {
   FoldersToRemove().push_back(folder);
   return folder;
 }
+
+}  // namespace
 
 void EnterScratchFolder(const char* name) {
   const std::string folder = MakeScratchFolder(name);

@@ -11,12 +11,11 @@
 #include <string>
 
 #include "framework/number_text.h"
-#include "platform/headless/headless.h"
-#include "platform/kit.h"
 #include "story/script_buffer.h"
 #include "story/split_fields.h"
 #include "story/text_width.h"
 #include "tests/fuzz/memory_files.h"
+#include "tests/fuzz/memory_kit.h"
 
 namespace {
 
@@ -46,18 +45,10 @@ void TakeApart(const char* line) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  headless::Options options;
-  options.recordFrames = false;
-  headless::Install(options);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ClearDebugText();
   auto files = std::make_unique<fuzzing::MemoryFiles>();
   files->Put(kPath, std::string(reinterpret_cast<const char*>(data), size));
-  kit::InstallFileAccess(std::move(files));
+  fuzzing::UseMemoryTree(std::move(files));
 
   static auto script = std::make_unique<ScriptBuffer>();
   if (script->Load(kPath) == 1) {
@@ -67,6 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SplitFields(script->lines[0], parts, ':', 2);
     FindLabel(*script, parts[1]);
   }
-  kit::InstallFileAccess(nullptr);
   return 0;
 }

@@ -40,6 +40,19 @@ TEST(InputScriptTest, ParsesEventsAndTellsTheStateOfEachFrame) {
   EXPECT_EQ(script.StateAt(9).mouseY, 40);
 }
 
+TEST(InputScriptTest, WheelTurnsOfOneFrameAddUpToNoMoreThanAnIntHolds) {
+  kit::InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse("wheel 2147483647 1\nwheel 1 1\n"
+                           "wheel -2147483648 2\nwheel -1 2\n"
+                           "wheel 2147483647 3\nwheel -2147483648 3\nwheel 5 3\n",
+                           &error))
+      << error;
+  EXPECT_EQ(script.WheelAt(1), 2147483647);
+  EXPECT_EQ(script.WheelAt(2), -2147483647 - 1);
+  EXPECT_EQ(script.WheelAt(3), 4);
+}
+
 TEST(InputScriptTest, ABadLineIsNamedAndNothingOfTheScriptIsKept) {
   struct Bad {
     const char* text;
