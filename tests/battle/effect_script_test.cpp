@@ -82,7 +82,7 @@ TEST_F(EffectTest, AScriptStopsAtItsEndLineButNotAtAnEndWithAnArgument) {
   EXPECT_EQ(std::string(script[2]), tooLong.substr(0, 199));
   EXPECT_STREQ(script[3], "@@end");
   EXPECT_STREQ(script[4], "");
-  EXPECT_EQ(harness.DebugText(), "error: 文字数が多すぎます(LINE:2)");
+  EXPECT_EQ(harness.DebugText(), "error: 文字数が多すぎます(LINE:2)\n");
 }
 
 TEST_F(EffectTest, AMissingListLeavesABattleWithoutScripts) {
