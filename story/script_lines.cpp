@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "framework/fixed_text.h"
@@ -26,22 +27,37 @@ constexpr std::array<bool, 256> kStopBytes = [] {
 bool IsStop(char byte) { return kStopBytes[static_cast<unsigned char>(byte)]; }
 bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  const int file = OpenReadFile(path.c_str(), 0);
-  if (file == 0) return std::nullopt;
-  std::string bytes(kFirstRead, '\0');
-  size_t used = 0;
-  for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    const size_t room = std::min(bytes.size() - used, static_cast<size_t>(INT_MAX));
-    const int got = ReadFileBlock(&bytes[used], static_cast<int>(room), file);
-    if (got <= 0) break;
-    used += static_cast<size_t>(got);
+// A file's bytes, read whole in blocks into a buffer that grows by doubling
+// and is never filled with zeros first.
+class FileBytes {
+ public:
+  bool Read(const std::string& path) {
+    const int file = OpenReadFile(path.c_str(), 0);
+    if (file == 0) return false;
+    for (;;) {
+      if (size_ == capacity_) Grow();
+      const size_t room = std::min(capacity_ - size_, static_cast<size_t>(INT_MAX));
+      const int got = ReadFileBlock(bytes_.get() + size_, static_cast<int>(room), file);
+      if (got <= 0) break;
+      size_ += static_cast<size_t>(got);
+    }
+    ReleaseHandle(file);
+    return true;
   }
-  ReleaseHandle(file);
-  bytes.resize(used);
-  return bytes;
-}
+  std::string_view view() const { return {bytes_.get(), size_}; }
+
+ private:
+  void Grow() {
+    capacity_ = capacity_ == 0 ? kFirstRead : capacity_ * 2;
+    std::unique_ptr<char[]> grown(new char[capacity_]);
+    if (size_ > 0) std::memcpy(grown.get(), bytes_.get(), size_);
+    bytes_ = std::move(grown);
+  }
+
+  std::unique_ptr<char[]> bytes_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
 
 // A script saved as UTF-16 would load as lines that run nothing: its name,
 // or null. Without a byte-order mark it shows in the first two characters,
@@ -131,12 +147,12 @@ class LineSplitter {
 }  // namespace
 
 ScriptLoad LoadScriptLines(const std::string& path, const ScriptRules& rules, ScriptSlots slots) {
-  const std::optional<std::string> bytes = ReadWholeFile(path);
-  if (!bytes) {
+  FileBytes bytes;
+  if (!bytes.Read(path)) {
     PrintDebugText("スクリプト %s を読み込みませんでした\n", path.c_str());
     return {-1, 0};
   }
-  return SplitScriptLines(*bytes, path, rules, slots);
+  return SplitScriptLines(bytes.view(), path, rules, slots);
 }
 
 ScriptLoad SplitScriptLines(std::string_view bytes, const std::string& path,

@@ -184,6 +184,19 @@ TEST_F(ScriptBufferTest, AtMostAThousandStoredLines) {
   EXPECT_EQ(TakeDebugText(), std::string("スクリプト ") + kPath + " の行数が多すぎます\n");
 }
 
+TEST_F(ScriptBufferTest, AFileOfManyBlocksIsReadWhole) {
+  std::string text;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 300; ++i) {
+    lines.push_back(std::to_string(i) + std::string(400, 'a' + i % 26));
+    text += lines.back() + (i % 2 ? "\r\n" : "\n");
+  }
+  ASSERT_GT(text.size(), 100000u);
+  ASSERT_EQ(LoadText(text), 1);
+  EXPECT_EQ(buffer->lineCount, 300);
+  EXPECT_EQ(StoredLines(), lines);
+}
+
 // The effect table's slots are shorter, and its scripts go on past a line too
 // long or too many lines; the story's stop there.
 TEST_F(ScriptBufferTest, SharedLoaderTakesItsOwnEndLineSlotsAndOverflow) {
