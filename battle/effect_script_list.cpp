@@ -7,7 +7,7 @@
 
 #include "battle/effect_kind.h"
 #include "platform/kit.h"
-#include "story/script_buffer.h"
+#include "story/script_lines.h"
 
 namespace {
 
