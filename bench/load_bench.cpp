@@ -361,8 +361,8 @@ std::vector<ScriptFile> BundledScripts() {
   for (const auto& entry : fs::recursive_directory_iterator(data / "trial" / "script")) {
     if (entry.path().extension() != ".txt") continue;
     std::ifstream in(entry.path(), std::ios::binary);
-    files.push_back({fs::relative(entry.path(), data).generic_string(),
-                     std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+    std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    files.push_back({fs::relative(entry.path(), data).generic_string(), std::move(bytes),
                      entry.path().parent_path().filename() == "script"});
   }
   return files;
@@ -374,7 +374,8 @@ class HeldScripts final : public kit::FileAccess {
   explicit HeldScripts(const std::vector<ScriptFile>& files) : files_(files) {}
   std::unique_ptr<kit::FileStream> Open(const std::string& path) override {
     for (const ScriptFile& file : files_) {
-      if (file.path == path) return kit::MakeMemoryFileStream({file.bytes.begin(), file.bytes.end()});
+      if (file.path != path) continue;
+      return kit::MakeMemoryFileStream({file.bytes.begin(), file.bytes.end()});
     }
     return nullptr;
   }
@@ -499,14 +500,16 @@ void BM_ScriptLoaderSideBySide(benchmark::State& state) {
       {fromDisk ? "fread_memchr" : "memchr",
        [&] {
          for (const ScriptFile& file : files) {
-           const std::string bytes = fromDisk ? ReadWithStdio(file.path.c_str(), readBuffer) : file.bytes;
+           const std::string bytes =
+               fromDisk ? ReadWithStdio(file.path.c_str(), readBuffer) : file.bytes;
            SplitPlain(bytes.data(), bytes.size(), plain.get(), plainUsed);
          }
        }},
       {fromDisk ? "fread" : "memcpy",
        [&] {
          for (const ScriptFile& file : files) {
-           benchmark::DoNotOptimize(fromDisk ? ReadWithStdio(file.path.c_str(), readBuffer) : file.bytes);
+           benchmark::DoNotOptimize(fromDisk ? ReadWithStdio(file.path.c_str(), readBuffer)
+                                             : file.bytes);
          }
        }},
   };
