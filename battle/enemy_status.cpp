@@ -40,8 +40,8 @@ MiniScript& StatusLines() {
 
 void Enemy::LoadStatus(const char* path) {
   MiniScript& status = StatusLines();
-  // An unreadable file has said so and holds no line; one refused for a line
-  // too long keeps the lines before it, and they count.
+  // An unreadable file has said so and holds no line; one refused part way
+  // has said why and keeps the lines before its fault, which are read.
   status.Load(path);
   for (int i = 0; i < status.filledSlots; ++i) {
     char fields[2][kShortFieldSize];

@@ -1,7 +1,6 @@
 // The story runner and its commands, on the real game stepped headless.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -164,14 +163,15 @@ TEST_F(RunnerTest, ChangeScriptNamesTheFileOfAnEmptyScriptOrAMissingLabel) {
   harness.WriteScript("trial/script/next.txt", {"@@print:top", "@@label:here"});
   harness.tree().Write("trial/script/empty.txt", "\n  \r\n");
   StartWith({"@@waite:menu"});
+  // The debug text of the frame that runs the new script's first line.
   const struct {
     const char* argument;
     int line;
-    const char* message;
+    const char* debugText;
   } cases[] = {
       {"trial/script/next.txt,here", 1, ""},
       {"trial/script/next.txt,there", 0,
-       "スクリプト trial/script/next.txt にラベル there がありません（先頭から始めます）\n"},
+       "スクリプト trial/script/next.txt にラベル there がありません（先頭から始めます）\ntop\n"},
       {"trial/script/empty.txt", 0, "スクリプト trial/script/empty.txt には行がありません\n"},
       {"trial/script/empty.txt,here", 0, "スクリプト trial/script/empty.txt には行がありません\n"},
   };
@@ -181,7 +181,7 @@ TEST_F(RunnerTest, ChangeScriptNamesTheFileOfAnEmptyScriptOrAMissingLabel) {
     EXPECT_TRUE(runner().ChangeScript(c.argument));
     EXPECT_EQ(harness.line(), c.line);
     harness.Step();
-    EXPECT_EQ(harness.DebugText().substr(0, std::strlen(c.message)), c.message);
+    EXPECT_EQ(harness.DebugText(), c.debugText);
   }
 }
 
