@@ -79,9 +79,9 @@ constexpr int kCriticalHit = 21;
 constexpr int kMagic3 = 22;
 }  // namespace effect_kind
 
-// Reads "trial/script_list.txt" and the scripts it names into `table`, in
-// list order; returns how many were loaded (0..45). A listed file that
-// cannot be opened takes no index, so the files after it move up.
+// Reads "trial/script_list.txt" and the scripts it names into `table`, which
+// starts empty, in list order; returns how many were loaded (0..45). A listed
+// file that cannot be opened takes no index, so the files after it move up.
 int LoadScriptList(EffectScriptTable& table);
 // Has the list read ahead; its scripts are read ahead once it is parsed.
 void PrefetchScriptList();

@@ -3,28 +3,19 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "battle/effect_kind.h"
-#include "framework/fixed_text.h"
 #include "platform/kit.h"
-#include "story/script_buffer.h"
+#include "story/script_lines.h"
 
 namespace {
 
 constexpr const char* kListPath = "trial/script_list.txt";
 
-// Copies a loaded script into its table entry. The table's lines are shorter
-// than the loader's: a longer line is cut at a character boundary and said
-// so, and loading goes on.
-void StoreScript(const char (*loaded)[kScriptLineSize], char (*lines)[kEffectLineSize]) {
-  for (int i = 0; i < kEffectScriptLines; ++i) {
-    const std::string_view text(loaded[i]);
-    if (text.size() >= kEffectLineSize) PrintDebugText("error: 文字数が多すぎます(LINE:%d)", i);
-    CopyFixedText(lines[i], kEffectLineSize, text);
-  }
-}
+// A line longer than the table's is cut at a character boundary and said so,
+// and loading goes on.
+const ScriptRules kEffectRules = {"@@end", kEffectLineSize - 1, ScriptOverflow::kCut};
 
 bool FileOpens(const char* path) {
   const int file = OpenReadFile(path, 0);
@@ -104,13 +95,13 @@ int LoadScriptList(EffectScriptTable& table) {
   // size is loaded only when one before it is missing: it is read then.
   const size_t ahead = std::min(paths.size(), static_cast<size_t>(kEffectScriptCount));
   for (size_t i = 0; i < ahead; ++i) PrefetchFile(paths[i].c_str());
-  // The shared loader's slots, used for one script at a time.
-  std::vector<char[kScriptLineSize]> loaded(kEffectScriptLines);
   int count = 0;
   for (size_t i = 0; i < paths.size(); ++i) {
     const std::string& path = paths[i];
     if (count >= kEffectScriptCount) break;
-    if (LoadScriptLines(path, "@@end", loaded.data(), kEffectScriptLines) < 0) {
+    // The table starts empty, and a file is read into it straight.
+    const ScriptSlots slots(table.scripts[count], kEffectScriptLines);
+    if (LoadScriptLines(path, kEffectRules, slots).counted < 0) {
       // A missing file takes no index (the loader said which). One that opens
       // but is refused whole keeps its index, empty, so the scripts after it
       // stay where the kinds expect them.
@@ -119,7 +110,6 @@ int LoadScriptList(EffectScriptTable& table) {
         continue;
       }
     }
-    StoreScript(loaded.data(), table.scripts[count]);
     ++count;
   }
   ReportKindsWithoutScript(table, count);

@@ -2,7 +2,6 @@
 // values before the reset works out the round's figures from them.
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,14 +26,26 @@ void Enemy::PrefetchLooks(const char* statusText) {
   }
 }
 
+namespace {
+
+// Status files are read one at a time on the game thread, so one table
+// (too large for the stack) serves them all; each load empties only the
+// lines the one before filled.
+MiniScript& StatusLines() {
+  static MiniScript lines;
+  return lines;
+}
+
+}  // namespace
+
 void Enemy::LoadStatus(const char* path) {
-  // A whole script table is too large for the stack.
-  auto status = std::make_unique<MiniScript>();
-  status->Init();
-  status->Load(path);  // an unreadable file has said so and holds no line
-  for (int i = 0; i < status->lineCount; ++i) {
+  MiniScript& status = StatusLines();
+  // An unreadable file has said so and holds no line; one refused part way
+  // has said why and keeps the lines before its fault, which are read.
+  status.Load(path);
+  for (int i = 0; i < status.filledSlots; ++i) {
     char fields[2][kShortFieldSize];
-    SplitShortFields(status->lines[i], fields, ',', 2);
+    SplitShortFields(status.lines[i], fields, ',', 2);
     const char* key = fields[0];
     const char* value = fields[1];
     if (std::strcmp(key, "img") == 0 && !SetCharaImage(value)) {
@@ -62,5 +73,5 @@ void Enemy::LoadStatus(const char* path) {
     if (intCell != intValues.end()) *intCell->second = SaturatingInt(number);
   }
   ResetStatus();
-  status->Free();
+  status.Free();
 }

@@ -13,6 +13,8 @@
 
 namespace {
 
+const ScriptRules kMoveRules = {"@@ReadEnd", kScriptLineLongest, ScriptOverflow::kStop};
+
 // A random wait lasts 0.4 to 2.0 s, in tenths.
 constexpr int kRandomWaitShortest = 4;
 constexpr int kRandomWaitLowCap = 16;
@@ -39,35 +41,46 @@ float DrawRandomWait(const char* lowText, const char* highText, const char* form
   return 0.1f * static_cast<float>(tenths(RandomEngine()));
 }
 
+// Every field but the lines to its start value.
+void ResetFields(MiniScript& script) {
+  script.mode = 2;
+  script.waitTime = 0.0f;
+  script.waitCnt = 0.0f;
+  script.state = kMoveRun;
+  script.line = 0;
+  script.lineCount = 0;
+  script.fileName.clear();
+}
+
 }  // namespace
 
 void MiniScript::Init() {
-  mode = 2;
-  waitTime = 0.0f;
-  waitCnt = 0.0f;
-  state = kMoveRun;
-  line = 0;
+  ResetFields(*this);
   std::memset(lines, 0, sizeof lines);
-  lineCount = 0;
-  fileName.clear();
+  filledSlots = 0;
 }
 
 void MiniScript::Free() { std::string().swap(fileName); }
 
 int MiniScript::Load(const char* path) {
-  Init();
-  const int count = LoadScriptLines(path, "@@ReadEnd", lines, kScriptLines);
-  if (count < 0) return -1;
+  ResetFields(*this);
+  // Only the slots the last load wrote hold anything.
+  const ScriptSlots slots(lines, kScriptLines);
+  EmptyScriptSlots(slots, filledSlots);
+  const ScriptLoad loaded = LoadScriptLines(path, kMoveRules, slots);
+  filledSlots = loaded.filled;
   // The runner's splitter takes no more than this; cut here, once, so what
   // runs is what the message says.
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < filledSlots; ++i) {
     const std::string_view text(lines[i]);
     if (text.size() <= static_cast<size_t>(kMoveLineLimit)) continue;
     PrintDebugText("スクリプト %s の %d 行目が長すぎます(%d バイトまで)\n", path, i + 1,
                    kMoveLineLimit);
-    lines[i][Utf8PrefixLength(text, kMoveLineLimit)] = '\0';
+    const size_t cut = Utf8PrefixLength(text, kMoveLineLimit);
+    std::memset(lines[i] + cut, 0, text.size() - cut);
   }
-  lineCount = count;
+  if (loaded.counted < 0) return -1;
+  lineCount = loaded.counted;
   fileName = path;
   return 1;
 }

@@ -28,12 +28,15 @@ struct MiniScript {
   char lines[kScriptLines][kScriptLineSize] = {};
   int32_t lineCount = 0;
   std::string fileName;
+  // Slots the last load wrote, which the next load empties.
+  int32_t filledSlots = 0;
 
   // Every field to its start value, every slot emptied.
   void Init();
   void Free();
-  // Reads the file up to "@@ReadEnd"; 1 on success, -1 (with the loader's
-  // message, and no line kept) on failure.
+  // Reads the file up to "@@ReadEnd"; 1 on success, -1 on failure, with the
+  // loader's message. A failed load counts no line, but the lines read
+  // before its fault stay and run.
   int Load(const char* path);
   // Jumps to the first "@@label:<name>" at or after `from`. A label that is
   // not there prints a message and restarts at line 0. Always 0.

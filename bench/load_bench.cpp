@@ -8,7 +8,11 @@
 //   the SDL backend offscreen (software renderer, fonts found as in play);
 // - resident memory over 1,000 reloads of a 2560x1920 sheet cut into twelve
 //   640x640 tiles, the old tiles released after or before each reload;
-// - libpng against libspng on the bundled pictures (same bytes out?).
+// - libpng against libspng on the bundled pictures (same bytes out?);
+// - the script loader on every bundled script, per KiB, held in memory as the
+//   read-ahead leaves it and read from the page cache, beside the per-byte
+//   loader it replaced, a plain fread + memchr split into the same slots and
+//   the bare copy or read of the bytes.
 #include <benchmark/benchmark.h>
 #include <spng.h>
 #include <time.h>
@@ -28,6 +32,7 @@
 
 #include "app/game.h"
 #include "archive/archive_file_access.h"
+#include "battle/mini_script.h"
 #include "bench/side_by_side.h"
 #include "platform/file_access.h"
 #include "platform/headless/headless.h"
@@ -35,6 +40,7 @@
 #include "platform/kit.h"
 #include "platform/png_codec.h"
 #include "platform/sdl/sdl_backend.h"
+#include "story/script_buffer.h"
 
 namespace {
 
@@ -342,5 +348,179 @@ void BM_PngDecodersSideBySide(benchmark::State& state) {
   state.SetLabel(std::to_string(files.size()) + " pictures");
 }
 BENCHMARK(BM_PngDecodersSideBySide)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+struct ScriptFile {
+  std::string path;  // relative to the data folder, as the game names it
+  std::string bytes;
+  bool story;  // a story script (the runner's buffer), else a move-script buffer's
+};
+
+std::vector<ScriptFile> BundledScripts() {
+  std::vector<ScriptFile> files;
+  const fs::path data(GAME_DATA_DIR);
+  for (const auto& entry : fs::recursive_directory_iterator(data / "trial" / "script")) {
+    if (entry.path().extension() != ".txt") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    files.push_back({fs::relative(entry.path(), data).generic_string(), std::move(bytes),
+                     entry.path().parent_path().filename() == "script"});
+  }
+  return files;
+}
+
+// The scripts held in memory, as the read-ahead hands them to OpenReadFile.
+class HeldScripts final : public kit::FileAccess {
+ public:
+  explicit HeldScripts(const std::vector<ScriptFile>& files) : files_(files) {}
+  std::unique_ptr<kit::FileStream> Open(const std::string& path) override {
+    for (const ScriptFile& file : files_) {
+      if (file.path != path) continue;
+      return kit::MakeMemoryFileStream({file.bytes.begin(), file.bytes.end()});
+    }
+    return nullptr;
+  }
+
+ private:
+  const std::vector<ScriptFile>& files_;
+};
+
+// The loader as it was, for the "before" figure: a reset of the whole table,
+// then one byte at a time through the kit, each read and end test a handle
+// look-up, with the per-byte tests it made, into a table cleared again.
+void LoadPerByte(const char* path, char (*lines)[kScriptLineSize]) {
+  std::memset(lines, 0, sizeof(*lines) * kScriptLines);
+  std::memset(lines, 0, sizeof(*lines) * kScriptLines);
+  const int file = OpenReadFile(path, 0);
+  int count = 0;
+  int length = 0;
+  size_t offset = 0;
+  int firstByte = -1;
+  for (;;) {
+    const int byte = ReadFileByte(file);
+    if (IsFileAtEnd(file) || byte < 0) break;
+    if (++offset == 1) firstByte = byte;
+    if ((offset == 2 && (firstByte == 0xFF || firstByte == 0xFE)) || byte == 0) break;
+    if (byte == '\r') continue;
+    if (length == 0 && (byte == ' ' || byte == '\t')) continue;
+    if (length >= kScriptLineSize - 1) break;
+    if (byte != '\n') {
+      if (count >= kScriptLines) break;
+      lines[count][length++] = static_cast<char>(byte);
+      if (offset == 3 && length == 3 && std::memcmp(lines[count], "\xEF\xBB\xBF", 3) == 0) {
+        std::memset(lines[count], 0, 3);
+        length = 0;
+      }
+      continue;
+    }
+    if (length == 0) continue;
+    lines[count][length] = '\0';
+    if (std::strcmp(lines[count], "@@ReadEnd") == 0) break;
+    ++count;
+    length = 0;
+  }
+  ReleaseHandle(file);
+}
+
+// What a plain reader would write: lines split at line feeds with memchr, a
+// carriage return before the feed and leading blanks dropped, empty lines
+// skipped; the slots the last file used are cleared first.
+void SplitPlain(const char* bytes, size_t size, char (*lines)[kScriptLineSize], int& used) {
+  for (int i = 0; i < used; ++i) std::memset(lines[i], 0, std::strlen(lines[i]));
+  used = 0;
+  const char* end = bytes + size;
+  while (bytes < end && used < kScriptLines) {
+    const char* feed = static_cast<const char*>(std::memchr(bytes, '\n', end - bytes));
+    const char* stop = feed ? feed : end;
+    const char* text = bytes;
+    while (text < stop && (*text == ' ' || *text == '\t')) ++text;
+    size_t length = std::min<size_t>(stop - text, kScriptLineSize - 1);
+    if (length > 0 && text[length - 1] == '\r') --length;
+    if (length > 0) std::memcpy(lines[used++], text, length);
+    bytes = feed ? feed + 1 : end;
+  }
+}
+
+std::string ReadWithStdio(const char* path, std::vector<char>& buffer) {
+  FILE* file = std::fopen(path, "rb");
+  const size_t size = std::fread(buffer.data(), 1, buffer.size(), file);
+  std::fclose(file);
+  return std::string(buffer.data(), size);
+}
+
+// Microseconds per KiB of script of each way, and the ratios.
+void ReportPerKiB(benchmark::State& state, const std::vector<bench_support::Way>& ways,
+                  const std::vector<double>& seconds, double kib) {
+  for (size_t i = 0; i < ways.size(); ++i) {
+    state.counters[ways[i].name + "_us_per_KiB"] = seconds[i] * 1e6 / kib;
+  }
+  state.counters["before_vs_loader"] = seconds[1] / seconds[0];
+  state.counters["loader_vs_plain"] = seconds[0] / seconds[2];
+  state.counters["loader_vs_bytes"] = seconds[0] / seconds[3];
+}
+
+// Arguments: 0 held in memory (the read-ahead's case, the game thread's own
+// load path), 1 read from the page cache.
+void BM_ScriptLoaderSideBySide(benchmark::State& state) {
+  const std::vector<ScriptFile> files = BundledScripts();
+  double kib = 0;
+  for (const ScriptFile& file : files) kib += file.bytes.size() / 1024.0;
+  const bool fromDisk = state.range(0) != 0;
+  headless::Options options;
+  options.recordFrames = false;
+  headless::Install(options);
+  StartKit();
+  const fs::path previous = fs::current_path();
+  fs::current_path(GAME_DATA_DIR);
+  if (fromDisk) {
+    kit::InstallFileAccess(nullptr);
+  } else {
+    kit::InstallFileAccess(std::make_unique<HeldScripts>(files));
+  }
+  auto story = std::make_unique<ScriptBuffer>();
+  auto move = std::make_unique<MiniScript>();
+  auto plain = std::make_unique<char[][kScriptLineSize]>(kScriptLines);
+  int plainUsed = 0;
+  std::vector<char> readBuffer(1 << 20);
+  const std::vector<bench_support::Way> ways = {
+      {"loader",
+       [&] {
+         for (const ScriptFile& file : files) {
+           if (file.story) {
+             story->Load(file.path);
+           } else {
+             move->Load(file.path.c_str());
+           }
+         }
+       }},
+      {"per_byte_before",
+       [&] {
+         for (const ScriptFile& file : files) LoadPerByte(file.path.c_str(), plain.get());
+         plainUsed = kScriptLines;
+       }},
+      {fromDisk ? "fread_memchr" : "memchr",
+       [&] {
+         for (const ScriptFile& file : files) {
+           const std::string bytes =
+               fromDisk ? ReadWithStdio(file.path.c_str(), readBuffer) : file.bytes;
+           SplitPlain(bytes.data(), bytes.size(), plain.get(), plainUsed);
+         }
+       }},
+      {fromDisk ? "fread" : "memcpy",
+       [&] {
+         for (const ScriptFile& file : files) {
+           benchmark::DoNotOptimize(fromDisk ? ReadWithStdio(file.path.c_str(), readBuffer)
+                                             : file.bytes);
+         }
+       }},
+  };
+  std::vector<double> seconds;
+  for (auto _ : state) seconds = bench_support::TimeSideBySide(ways, 41);
+  ReportPerKiB(state, ways, seconds, kib);
+  state.SetLabel(std::to_string(files.size()) + " scripts, " + std::to_string(kib) + " KiB");
+  kit::InstallFileAccess(nullptr);
+  fs::current_path(previous);
+  StopKit();
+}
+BENCHMARK(BM_ScriptLoaderSideBySide)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -69,6 +69,14 @@ int ReadFileByte(int file) {
   return byte;
 }
 
+int ReadFileBlock(void* buffer, int size, int file) {
+  kit::OpenFile* open = State().files.Find(file);
+  if (open == nullptr || buffer == nullptr || size < 0) {
+    return -1;
+  }
+  return static_cast<int>(open->stream->Read(buffer, static_cast<size_t>(size)));
+}
+
 int IsFileAtEnd(int file) {
   const kit::OpenFile* open = State().files.Find(file);
   if (open == nullptr) {

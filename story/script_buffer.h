@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "story/script_lines.h"
+
 constexpr int kScriptLines = 1000;
 constexpr int kScriptLineSize = 500;
+// The longest line the story and move scripts keep: one that reaches 499
+// bytes stops the load.
+constexpr size_t kScriptLineLongest = kScriptLineSize - 2;
 
 struct ScriptBuffer {
   int32_t mode = 2;
@@ -19,22 +24,17 @@ struct ScriptBuffer {
   char lines[kScriptLines][kScriptLineSize] = {};
   int32_t lineCount = 0;
   std::string fileName;
+  // Slots the last load wrote, which the next load empties.
+  int32_t filledSlots = 0;
 
   // Every field to its start value except returnPoint.
   void Init();
   void Free();
-  // Resets (returnPoint excepted) and reads the file; 1 on success, -1 on
-  // failure (with its message on the debug text). A failed load leaves an
-  // empty buffer.
+  // Resets (returnPoint excepted) and reads the file up to "@@leadEnd"; 1 on
+  // success, -1 on failure (with its message on the debug text). A failed
+  // load counts no line; the lines read before its fault stay.
   int Load(const std::string& path);
 };
-
-// Reads a script file by the common loader rules into `lines` (kScriptLines
-// slots of kScriptLineSize bytes). Returns the number of counted lines (the
-// end line excluded), or -1 after printing the loader's message. On failure
-// every slot is left empty.
-int LoadScriptLines(const std::string& path, const char* endLine, char (*lines)[kScriptLineSize],
-                    int slotCount);
 
 // Jumps to the line "@@label:<label>": line = its index, state = 0. A label
 // that is not there prints a message and goes to line 0.

@@ -152,14 +152,21 @@ bool ScriptObject::Wait(const char* word) {
 bool ScriptObject::ChangeScript(const char* argument) {
   char fields[2][kFieldSize];
   const int count = SplitFields(argument, fields, ',', 2);
-  staging_->Init();
-  const int loaded = staging_->Load(fields[0]);
+  const char* path = fields[0];
+  const int loaded = staging_->Load(path);
   const int labelLine = count >= 2 ? FindLabel(*staging_, fields[1]) : -1;
   staging_->line = labelLine >= 0 ? labelLine : 0;
   staging_->state = kStoryRun;
   if (loaded != 1) {
     PrintDebugText("読み込めませんでした><\n");
     return false;
+  }
+  // The new script runs all the same; the author learns why it stands still
+  // or starts at its top.
+  if (staging_->lineCount == 0) {
+    PrintDebugText("スクリプト %s には行がありません\n", path);
+  } else if (count >= 2 && labelLine < 0) {
+    PrintDebugText("スクリプト %s にラベル %s がありません（先頭から始めます）\n", path, fields[1]);
   }
   *main_ = *staging_;
   PrefetchScriptFiles(*main_, game()->subGame.get());

@@ -1,7 +1,7 @@
 // What a player or an author is told when the game meets something it
 // cannot use: the game started from the wrong folder, an archive packed with
 // another key, a wait word the runner does not know, a script saved in the
-// wrong encoding, a picture added without a name.
+// wrong encoding or holding a zero byte, a picture added without a name.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -73,8 +73,13 @@ const MessageCase kCases[] = {
     {"Utf16ScriptWithoutMark",
      [](const TempTree& tree) { tree.Write(kFirst, std::string("@\0@\0p\0\n\0", 8)); },
      "",
-     "スクリプト trial/script/firstreade.txt は UTF-16 (ゼロのバイトを含む) で保存されています"
-     "（UTF-8 で保存してください）\n"},
+     "スクリプト trial/script/firstreade.txt は UTF-16 LE で保存されています（UTF-8 "
+     "で保存してください）\n"},
+    {"ZeroByteInAScriptLine",
+     [](const TempTree& tree) { tree.Write(kFirst, Script({std::string("@@print:a\0b", 11)})); },
+     "",
+     "スクリプト trial/script/firstreade.txt の 1 行目に NUL バイトがあります（取り除いて読みます）\n"
+     "ab\n"},
     {"Utf8MarkIsSkipped",
      [](const TempTree& tree) { tree.Write(kFirst, "\xEF\xBB\xBF" + Script({"@@print:first"})); },
      "", "first\n"},

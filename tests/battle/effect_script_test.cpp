@@ -98,7 +98,7 @@ TEST_F(EffectTest, AScriptStopsAtItsEndLineButNotAtAnEndWithAnArgument) {
   EXPECT_STREQ(script[3], "@@end");
   EXPECT_STREQ(script[4], "");
   EXPECT_EQ(harness.DebugText(),
-            "error: 文字数が多すぎます(LINE:2)"
+            "error: 文字数が多すぎます(LINE:2)\n"
             "trial/script_list.txt: 種類 1 (Magic) から 26 (HomingMagic) までのエフェクトに"
             "スクリプトがありません\n");
 }

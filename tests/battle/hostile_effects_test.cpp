@@ -1,6 +1,7 @@
 // Damaged or hostile effect data in a running battle: every kind started
 // again and again for a few hundred frames, alongside the flow's own effect
-// commands. The game keeps running and says where data was refused.
+// commands. The game keeps running, says where data was refused, and a
+// script whose "@@end" could be read ends its effects.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -21,12 +22,15 @@ using battle_testing::Put;
 
 constexpr const char* kHostile = "trial/fx/hostile.txt";
 
+using namespace std::string_literals;
+
 struct HostileCase {
   const char* name;
   std::string script;  // the bytes of the one script every kind runs
   std::string list;    // empty: the script named 45 times
   std::vector<std::string> flow;
   const char* message;  // a part of the debug text
+  bool endsItsEffects = false;  // every effect has reached "@@end" a few frames after its start
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -71,6 +75,11 @@ TEST_P(HostileEffectsTest, RunsAFewHundredFramesAndSaysWhatItRefused) {
     EXPECT_EQ(harness.StepWhileRunning(50), 50);
   }
   ASSERT_EQ(&battle(), &b);
+  if (c.endsItsEffects) {
+    int busy = 0;
+    for (const auto& effect : b.effectPool) busy += effect.get()->visible ? 1 : 0;
+    EXPECT_EQ(busy, 0);
+  }
   EXPECT_EQ(harness.game().running, 1);
   EXPECT_NE(harness.DebugText().find(c.message), std::string::npos) << harness.DebugText();
 }
@@ -83,16 +92,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     {},
                     "エフェクトスクリプト 0 が @@end なしで終わりました"},
+        HostileCase{"EndLineWithoutLineFeed", "@@AAAAAA\n@@end", "", {}, "", true},
+        HostileCase{"LinesEndingInCarriageReturns", "@@AAAAAA\r@@end\r", "", {}, "", true},
+        HostileCase{"ZeroByteInTheEndLine", "@@AAAAAA\r\n@@e\0nd\r\n"s, "", {},
+                    "hostile.txt の 2 行目に NUL バイトがあります", true},
         HostileCase{"BinaryBytes",
                     std::string("\0\xff@@\x01:\n\xfe\xfe\r\r\n@@img:\xe3\x81\n", 22),
                     "",
                     {},
-                    "ゼロのバイトを含む"},
+                    "hostile.txt の 1 行目に NUL バイトがあります"},
+        HostileCase{"SavedAsUtf16", "\xFF\xFE@\0@\0e\0n\0d\0"s, "", {},
+                    "hostile.txt は UTF-16 LE で保存されています"},
+        // Cut, and the script goes on to its end line.
         HostileCase{"LineBeyondTheLoader",
                     Lines({std::string(600, 'x'), "@@end"}),
                     "",
                     {},
-                    "error: 文字数が多すぎます(LINE:0)"},
+                    "error: 文字数が多すぎます(LINE:0)\n",
+                    true},
         HostileCase{"TooManyLines",
                     Lines(std::vector<std::string>(150, "@@AAAAAA")),
                     "",

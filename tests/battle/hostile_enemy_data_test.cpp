@@ -1,10 +1,12 @@
 // Broken and hostile move scripts and status files, each run in a battle for
 // a few hundred frames: nothing crashes (the sanitizer build reports any
-// fault), the game still answers SELECT, and refused data is said to be so.
+// fault), the game still answers SELECT, refused data is said to be so, and
+// what the loader could keep is there: the enemy's values show it.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game.h"
@@ -18,11 +20,14 @@ namespace {
 
 using testing_support::EnemyBattleTest;
 
+using namespace std::string_literals;
+
 struct HostileCase {
   const char* name;
   std::string move;     // the whole move file
   std::string status;   // the whole status file
   const char* message;  // expected among the debug text, "" for none
+  std::vector<std::pair<const char*, int>> kept = {};  // the enemy's ints after the frames
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
@@ -36,6 +41,13 @@ std::string File(const std::vector<std::string>& lines) {
 
 std::string ManyLines(int count) {
   return File(std::vector<std::string>(static_cast<size_t>(count), "@@AddThink"));
+}
+
+// A move script that sets "ThinkCnt" to 7 on its last line and stops: the
+// value shows the line was read whole and the jump to it found its label.
+std::string SetsSevenAtTheEnd(const std::string& lineBreak) {
+  return "@@goto:set" + lineBreak + "@@waite:stop" + lineBreak + "@@label:set" + lineBreak +
+         "@@SetInt:ThinkCnt,7";
 }
 
 class HostileEnemyDataTest : public EnemyBattleTest,
@@ -55,6 +67,7 @@ TEST_P(HostileEnemyDataTest, RunsWithoutFaultAndTheGameStillAnswers) {
     EXPECT_NE(text.find(c.message), std::string::npos) << text;
   }
   ASSERT_TRUE(battle().enemy);
+  for (const auto& [name, value] : c.kept) EXPECT_EQ(enemy().GetInt(name), value) << name;
   harness.Step(30);
   EXPECT_EQ(harness.game().running, 1);
   EXPECT_NE(TakeDebugText().find("paused\n"), std::string::npos);
@@ -82,10 +95,23 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"LineLongerThanTheSplitter",
                     File({"@@print:" + std::string(300, 'x') + "\xe3\x81\x82"}), "",
                     "1 行目が長すぎます"},
-        HostileCase{"LineLongerThanTheTable", File({"@@print:" + std::string(600, 'x')}), "",
-                    "error: 文字数が多すぎます"},
-        HostileCase{"MoreLinesThanTheTable", ManyLines(kScriptLines + 5), "", "行数が多すぎます"},
-        HostileCase{"BinaryBytes", std::string("\0\xff\xfe@@\r\r:::,,,\n\x80\x80\n", 18), "", ""},
+        // The lines before a line too long, or before the table is full,
+        // stay and run.
+        HostileCase{"LineLongerThanTheTable",
+                    File({"@@SetInt:ThinkCnt,7", "@@waite:stop",
+                          "@@print:" + std::string(600, 'x')}),
+                    "", "error: 文字数が多すぎます(LINE:2)\n", {{"ThinkCnt", 7}}},
+        HostileCase{"MoreLinesThanTheTable",
+                    "@@SetInt:ThinkCnt,7\n@@waite:stop\n" + ManyLines(kScriptLines + 5), "",
+                    "行数が多すぎます", {{"ThinkCnt", 7}}},
+        HostileCase{"MoveLastLineWithoutLineFeed", SetsSevenAtTheEnd("\n"), "", "",
+                    {{"ThinkCnt", 7}}},
+        HostileCase{"MoveLinesEndingInCarriageReturns", SetsSevenAtTheEnd("\r"), "", "",
+                    {{"ThinkCnt", 7}}},
+        HostileCase{"MoveZeroByteInALine", SetsSevenAtTheEnd("\n\0"s),
+                    "", "m.txt の 2 行目に NUL バイトがあります", {{"ThinkCnt", 7}}},
+        HostileCase{"BinaryBytes", std::string("\0\xff\xfe@@\r\r:::,,,\n\x80\x80\n", 18), "",
+                    "m.txt の 1 行目に NUL バイトがあります"},
         HostileCase{
             "BreakPointPastTheTable",
             File({"@@SetInt:BreakPoint,99999", "@@SetInt:Stopping,1",
@@ -105,8 +131,20 @@ INSTANTIATE_TEST_SUITE_P(
                     File({"Add_HP,-1e30", "Add_ATK,1e30", "clearTim,1e39"}), ""},
         HostileCase{"StatusUnknownImageAndKeys", File({}),
                     File({"img,../../../etc/passwd", ",", "img", "nothing,1"}), ""},
-        HostileCase{"StatusMoreLinesThanTheTable", File({}), ManyLines(kScriptLines + 1),
-                    "行数が多すぎます"}),
+        HostileCase{"StatusMoreLinesThanTheTable", File({}),
+                    "HaveEXP,30\n" + ManyLines(kScriptLines + 1), "行数が多すぎます",
+                    {{"HaveEXP", 30}}},
+        HostileCase{"StatusLastLineWithoutLineFeed", File({}), "HaveEXP,30\nclearTim,120", "",
+                    {{"HaveEXP", 30}, {"clearTim", 120}}},
+        HostileCase{"StatusLinesEndingInCarriageReturns", File({}),
+                    "HaveEXP,30\rclearTim,120\r", "", {{"HaveEXP", 30}, {"clearTim", 120}}},
+        HostileCase{"StatusZeroByteInAKey", File({}), "Have\0EXP,30\r\nclearTim,120\r\n"s,
+                    "s.txt の 1 行目に NUL バイトがあります", {{"HaveEXP", 30}, {"clearTim", 120}}},
+        HostileCase{"StatusLineLongerThanTheTable", File({}),
+                    "HaveEXP,30\n" + std::string(600, 'x') + "\nclearTim,120\n",
+                    "error: 文字数が多すぎます(LINE:1)\n", {{"HaveEXP", 30}, {"clearTim", 0}}},
+        HostileCase{"StatusSavedAsUtf16", File({}), "H\0a\0v\0e\0E\0X\0P\0,\0003\0\n\0"s,
+                    "s.txt は UTF-16 LE で保存されています", {{"HaveEXP", 0}}}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 // Files that would leave the enemy unseen or without hit points: the

@@ -63,7 +63,9 @@ TEST_F(MiniScriptTest, MoreLinesThanTheTableStopWithAMessage) {
   std::vector<std::string> lines(kScriptLines + 1, "@@AAAAAA");
   EXPECT_EQ(LoadLines(lines), -1);
   EXPECT_EQ(script->lineCount, 0);
-  EXPECT_STREQ(script->lines[0], "");
+  // What fits stays, uncounted.
+  EXPECT_STREQ(script->lines[0], "@@AAAAAA");
+  EXPECT_STREQ(script->lines[kScriptLines - 1], "@@AAAAAA");
   EXPECT_EQ(TakeDebugText(), std::string("スクリプト ") + kPath + " の行数が多すぎます\n");
 }
 
@@ -86,10 +88,16 @@ TEST_F(MiniScriptTest, ALineLongerThanTheSplitterTakesIsCutAtACharacterWithAMess
             std::string("スクリプト ") + kPath + " の 2 行目が長すぎます(159 バイトまで)\n");
 }
 
-TEST_F(MiniScriptTest, ALineTheTableCannotHoldFailsTheLoad) {
-  EXPECT_EQ(LoadLines({"@@AAAAAA", std::string(499, 'x')}), -1);
+TEST_F(MiniScriptTest, ALineTheTableCannotHoldFailsTheLoadAndTheLinesBeforeStay) {
+  EXPECT_EQ(LoadLines({"@@AAAAAA", "@@print:" + std::string(200, 'y'), std::string(499, 'x')}), -1);
   EXPECT_EQ(script->lineCount, 0);
-  EXPECT_EQ(TakeDebugText(), "error: 文字数が多すぎます(LINE:1)");
+  EXPECT_EQ(script->fileName, "");
+  EXPECT_STREQ(script->lines[0], "@@AAAAAA");
+  // Cut for the runner's splitter like any kept line.
+  EXPECT_EQ(std::string(script->lines[1]), "@@print:" + std::string(151, 'y'));
+  EXPECT_STREQ(script->lines[2], "");
+  EXPECT_EQ(TakeDebugText(), std::string("error: 文字数が多すぎます(LINE:2)\nスクリプト ") + kPath +
+                                 " の 2 行目が長すぎます(159 バイトまで)\n");
 }
 
 TEST_F(MiniScriptTest, InitClearsEveryField) {

@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzzing::UseMemoryTree(std::move(files));
 
+  // Empty, as a battle's table starts.
   static auto table = std::make_unique<EffectScriptTable>();
+  std::memset(table.get(), 0, sizeof *table);
   const int count = LoadScriptList(*table);
   if (count < 0 || count > kEffectScriptCount) std::abort();
   for (int s = 0; s < count; ++s) {

@@ -1,7 +1,8 @@
-// Arbitrary bytes as an enemy move script, loaded from memory. A load is
-// whole or nothing; every line kept fits the runner's splitter and ends on a
-// character boundary the loader chose; every label it holds can be jumped to
-// and every wait form it holds gives a finite wait.
+// Arbitrary bytes as an enemy move script, loaded from memory. A failed load
+// counts no line and keeps only the lines before its fault; every line kept
+// fits the runner's splitter and nothing of an earlier input is left; every
+// label it holds can be jumped to and every wait form it holds gives a
+// finite wait.
 
 #include <cmath>
 #include <cstddef>
@@ -40,15 +41,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int result = script.Load(kPath);
   ClearDebugText();
   Check(result == 1 || result == -1);
-  Check(script.lineCount >= 0 && script.lineCount < kScriptLines);
+  Check(script.lineCount >= 0 && script.lineCount <= kScriptLines);
+  Check(script.filledSlots >= script.lineCount && script.filledSlots <= kScriptLines);
+  for (int i = 0; i < script.filledSlots; ++i) {
+    Check(strnlen(script.lines[i], kScriptLineSize) <= static_cast<size_t>(kMoveLineLimit));
+  }
+  if (script.filledSlots < kScriptLines) Check(script.lines[script.filledSlots][0] == '\0');
   if (result == -1) {
-    Check(script.lineCount == 0 && script.fileName.empty() && script.lines[0][0] == '\0');
+    Check(script.lineCount == 0 && script.fileName.empty());
     return 0;
   }
   for (int i = 0; i < script.lineCount; ++i) {
     const char* line = script.lines[i];
-    // A zero byte read from the file ends the line early, as it does for the runner.
-    Check(strnlen(line, kScriptLineSize) <= static_cast<size_t>(kMoveLineLimit));
     char fields[2][kFieldSize];
     SplitFields(line, fields, ':', 2);
     if (std::strcmp(fields[0], "@@label") == 0) {

@@ -84,6 +84,23 @@ TEST_F(KitTest, FileEndIsReachedWithTheLastByte) {
   EXPECT_EQ(OpenReadFile("missing.txt", 0), 0);
 }
 
+TEST_F(KitTest, ReadFileBlockTakesTheBytesInBlocksUpToTheEnd) {
+  tree.Write("ab.txt", "one\r\ntwo");
+  const int file = OpenReadFile("ab.txt", 0);
+  char block[4] = {};
+  EXPECT_EQ(ReadFileByte(file), 'o');
+  EXPECT_EQ(ReadFileBlock(block, 4, file), 4);
+  EXPECT_EQ(std::string(block, 4), "ne\r\n");
+  EXPECT_EQ(ReadFileBlock(block, 4, file), 3);
+  EXPECT_EQ(std::string(block, 3), "two");
+  EXPECT_EQ(IsFileAtEnd(file), 1);
+  EXPECT_EQ(ReadFileBlock(block, 4, file), 0);
+  EXPECT_EQ(ReadFileBlock(block, -1, file), -1);
+  EXPECT_EQ(ReadFileBlock(nullptr, 4, file), -1);
+  ReleaseHandle(file);
+  EXPECT_EQ(ReadFileBlock(block, 4, file), -1);
+}
+
 TEST_F(KitTest, ReadTextLineReadsThroughTheFileHandle) {
   tree.Write("list.txt", "\xEF\xBB\xBFone\r\ntwo");
   const int file = OpenReadFile("list.txt", 0);

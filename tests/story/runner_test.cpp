@@ -158,6 +158,33 @@ TEST_F(RunnerTest, ChangeScriptContinuesAfterTheLabelOrAtTheTop) {
   EXPECT_NE(harness.DebugText().find("読み込めませんでした><\n"), std::string::npos);
 }
 
+// The battle's "@@end" and the rematch menu change scripts the same way.
+TEST_F(RunnerTest, ChangeScriptNamesTheFileOfAnEmptyScriptOrAMissingLabel) {
+  harness.WriteScript("trial/script/next.txt", {"@@print:top", "@@label:here"});
+  harness.tree().Write("trial/script/empty.txt", "\n  \r\n");
+  StartWith({"@@waite:menu"});
+  // The debug text of the frame that runs the new script's first line.
+  const struct {
+    const char* argument;
+    int line;
+    const char* debugText;
+  } cases[] = {
+      {"trial/script/next.txt,here", 1, ""},
+      {"trial/script/next.txt,there", 0,
+       "スクリプト trial/script/next.txt にラベル there がありません（先頭から始めます）\ntop\n"},
+      {"trial/script/empty.txt", 0, "スクリプト trial/script/empty.txt には行がありません\n"},
+      {"trial/script/empty.txt,here", 0, "スクリプト trial/script/empty.txt には行がありません\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    ClearDebugText();
+    EXPECT_TRUE(runner().ChangeScript(c.argument));
+    EXPECT_EQ(harness.line(), c.line);
+    harness.Step();
+    EXPECT_EQ(harness.DebugText(), c.debugText);
+  }
+}
+
 TEST_F(RunnerTest, ReturnPointResumesAfterItsLine) {
   StartWith({"@@print:a", "@@ReturnPoint", "@@print:b"});
   harness.Step(3);

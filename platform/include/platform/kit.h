@@ -114,6 +114,7 @@ int PeekReadAheadFile(const char* path, char* buffer, int bufferSize);
 // length, 0 for an empty line, -1 at the end of the file.
 int ReadTextLine(char* buffer, int bufferSize, int file);
 int ReadFileByte(int file);  // next byte, -1 at the end or on error
+int ReadFileBlock(void* buffer, int size, int file);  // bytes read (0 at the end), -1 on error
 int IsFileAtEnd(int file);   // 1 exactly when the read position equals the size
 int ReleaseHandle(int handle);
 
