@@ -11,7 +11,6 @@
 // FIGHT_BENCH_BACKTRACE=<n> prints where the first n counted allocations
 // came from (names need -rdynamic, which this target links with).
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,11 +22,11 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "bench/heap_count.h"
 #include "battle/sub_game.h"
 #include "framework/actor.h"
 #include "framework/sprite_component.h"
@@ -46,63 +45,15 @@
 namespace {
 
 std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
 std::atomic<long> gOpens{0};
 std::atomic<long> gReads{0};
-bool gBacktrace = false;
-thread_local bool tTracing = false;
-std::atomic<int> gTracesLeft{0};
 
-void NoteAllocation(std::size_t size) {
-  if (!gCounting.load(std::memory_order_relaxed)) return;
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (!gBacktrace || tTracing || gTracesLeft.fetch_sub(1) <= 0) return;
-  tTracing = true;
-  void* frames[24];
-  const int depth = backtrace(frames, 24);
-  std::fprintf(stderr, "--- allocation of %zu bytes in a fight frame:\n", size);
-  backtrace_symbols_fd(frames, depth, 2);
-  tTracing = false;
-}
-
-void* Allocate(std::size_t size) {
-  NoteAllocation(size);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  NoteAllocation(size);
-  const std::size_t alignment = static_cast<std::size_t>(align);
-  const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-  if (void* p = std::aligned_alloc(alignment, rounded ? rounded : alignment)) return p;
-  throw std::bad_alloc();
+void SetCounting(bool on) {
+  gCounting = on;
+  heap_count::SetCounting(on);
 }
 
 }  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  NoteAllocation(size);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  NoteAllocation(size);
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -147,7 +98,7 @@ struct Counts {
   long allocations = 0, opens = 0, reads = 0;
 };
 
-Counts CountsNow() { return {gAllocations.load(), gOpens.load(), gReads.load()}; }
+Counts CountsNow() { return {heap_count::Counted(), gOpens.load(), gReads.load()}; }
 
 // ---- The fight ----
 
@@ -221,6 +172,25 @@ std::vector<std::string> AdvTexts() {
   return texts;
 }
 
+double Micros(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+// One frame of the game as the main loop runs it. Returns its time in
+// microseconds, and the time of its draw submission in `drawUs`.
+double GameFrame(Game& game, double* drawUs = nullptr) {
+  const Clock::time_point began = Clock::now();
+  PumpMessages();
+  ClearRenderTarget();
+  game.PollInput();
+  game.Update();
+  const Clock::time_point drawn = Clock::now();
+  game.Draw();
+  if (drawUs) *drawUs = Micros(drawn, Clock::now());
+  PresentFrame();
+  return Micros(began, Clock::now());
+}
+
 // The game running the fight, frame by frame as the main loop runs it.
 class Fight {
  public:
@@ -275,20 +245,7 @@ class Fight {
     return 80 - FreeSlots(battle->effectPool) - FreeSlots(battle->advEffectPool);
   }
 
-  // One frame as the main loop runs it. Returns its time in microseconds,
-  // and the time of its draw submission in `drawUs`.
-  double Frame(double* drawUs = nullptr) {
-    const Clock::time_point began = Clock::now();
-    PumpMessages();
-    ClearRenderTarget();
-    game_->PollInput();
-    game_->Update();
-    const Clock::time_point drawn = Clock::now();
-    game_->Draw();
-    if (drawUs) *drawUs = Micros(drawn, Clock::now());
-    PresentFrame();
-    return Micros(began, Clock::now());
-  }
+  double Frame(double* drawUs = nullptr) { return GameFrame(*game_, drawUs); }
 
   // Outside the measured frames: the fight must not end, so fighters low on
   // HP, SP or MP get them back and the judge forgets a fall.
@@ -306,10 +263,6 @@ class Fight {
       fighter->SetInt("Dead", 0);
     }
     battle->SetFloat("GameJudgeCnt", 0.0f);
-  }
-
-  static double Micros(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::micro>(to - from).count();
   }
 
  private:
@@ -359,6 +312,20 @@ Spread SpreadOf(std::vector<double> times) {
   return {at(0.5), at(0.99), times.back()};
 }
 
+// Runs one frame per iteration; `frame` returns its time in microseconds,
+// by which the iteration is timed. The frames' times, in order.
+template <typename RunFrame>
+std::vector<double> TimeFrames(benchmark::State& state, RunFrame frame) {
+  std::vector<double> times;
+  times.reserve(kMeasuredFrames);
+  for (auto _ : state) {
+    const double us = frame();
+    times.push_back(us);
+    state.SetIterationTime(us / 1e6);
+  }
+  return times;
+}
+
 // Per backend: the fight, its draw submission, the floor and the peer.
 std::map<std::string, Spread> gFigures;
 std::map<std::string, Counts> gCounted;
@@ -394,28 +361,26 @@ void MeasureFight(benchmark::State& state, const std::string& backend) {
     state.SkipWithError("the fight did not start");
     return;
   }
-  std::vector<double> frames, draws;
-  frames.reserve(kMeasuredFrames);
+  std::vector<double> draws;
   draws.reserve(kMeasuredFrames);
   const Counts before = CountsNow();
   double runningAtStart = 0, runningAtEnd = 0;
-  for (auto _ : state) {
+  const std::vector<double> frames = TimeFrames(state, [&] {
     fight.KeepGoing();
     double drawUs = 0;
-    gCounting = true;
+    SetCounting(true);
     const Clock::time_point began = Clock::now();
     fight.Fill();
-    const double fillUs = Fight::Micros(began, Clock::now());
-    gCounting = false;
+    const double fillUs = Micros(began, Clock::now());
+    SetCounting(false);
     runningAtStart += fight.Running();
-    gCounting = true;
+    SetCounting(true);
     const double frameUs = fillUs + fight.Frame(&drawUs);
-    gCounting = false;
+    SetCounting(false);
     runningAtEnd += fight.Running();
-    frames.push_back(frameUs);
     draws.push_back(drawUs);
-    state.SetIterationTime(frameUs / 1e6);
-  }
+    return frameUs;
+  });
   ReportCounts(state, backend + " fight", before, kMeasuredFrames);
   Report(state, backend + " fight", frames);
   gFigures[backend + " draw submission"] = SpreadOf(draws);
@@ -428,17 +393,13 @@ void MeasureFight(benchmark::State& state, const std::string& backend) {
 
 // The floor: the backend's frame with nothing in it (pump, clear, present).
 void MeasureEmpty(benchmark::State& state, const std::string& backend) {
-  std::vector<double> frames;
-  frames.reserve(kMeasuredFrames);
-  for (auto _ : state) {
+  const std::vector<double> frames = TimeFrames(state, [] {
     const Clock::time_point began = Clock::now();
     PumpMessages();
     ClearRenderTarget();
     PresentFrame();
-    const double us = Fight::Micros(began, Clock::now());
-    frames.push_back(us);
-    state.SetIterationTime(us / 1e6);
-  }
+    return Micros(began, Clock::now());
+  });
   Report(state, backend + " empty frame", frames);
 }
 
@@ -465,20 +426,7 @@ void MeasureSprites(benchmark::State& state, const std::string& backend, int dra
     actor->y = static_cast<float>(40 + i * 13 % 400);
     (new SpriteComponent(actor, i % 7))->SetTexture(image);
   }
-  std::vector<double> frames;
-  frames.reserve(kMeasuredFrames);
-  for (auto _ : state) {
-    const Clock::time_point began = Clock::now();
-    PumpMessages();
-    ClearRenderTarget();
-    game.PollInput();
-    game.Update();
-    game.Draw();
-    PresentFrame();
-    const double us = Fight::Micros(began, Clock::now());
-    frames.push_back(us);
-    state.SetIterationTime(us / 1e6);
-  }
+  const std::vector<double> frames = TimeFrames(state, [&] { return GameFrame(game); });
   game.DeleteAllActors();
   Report(state, backend + " same draws as sprites", frames);
 }
@@ -587,9 +535,10 @@ void PrintSummary() {
                 fight.median / std::max(gFigures[b + " same draws as sprites"].median, 1e-3));
   }
   for (const auto& [name, counted] : gCounted) {
-    std::printf("%s: %ld allocations, %ld file opens, %ld file reads in %d frames\n",
-                name.c_str(), counted.allocations, counted.opens, counted.reads,
-                kMeasuredFrames);
+    std::printf("%s: %.2f allocations a frame (%ld at malloc in %d frames), %ld file opens, "
+                "%ld file reads\n",
+                name.c_str(), static_cast<double>(counted.allocations) / kMeasuredFrames,
+                counted.allocations, kMeasuredFrames, counted.opens, counted.reads);
   }
   std::printf("target: median under 3%%, p99 under 6%%, no allocation or file read\n");
 }
@@ -598,11 +547,7 @@ void PrintSummary() {
 
 int main(int argc, char** argv) {
   if (const char* traces = std::getenv("FIGHT_BENCH_BACKTRACE")) {
-    gTracesLeft = std::atoi(traces);
-    gBacktrace = gTracesLeft > 0;
-    // backtrace loads its unwinder on first use, which allocates.
-    void* frame[1];
-    backtrace(frame, 1);
+    heap_count::TraceFirst(std::atoi(traces));
   }
   benchmark::Initialize(&argc, argv);
   Register("BM_HeadlessFightFrame", BM_HeadlessFightFrame);
