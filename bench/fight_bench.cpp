@@ -5,8 +5,9 @@
 // backend's software renderer offscreen, each as a share of the 60 Hz frame
 // budget at the median and the 99th percentile, beside the backend's empty
 // frame (the floor) and a plain sprite scene of the same number of draws
-// (the peer). Heap allocations and data-file opens and reads are counted
-// inside the fight frames: a fight frame should have none.
+// (the peer). Heap allocations (at malloc, so SDL's count too) and data-file
+// opens and reads are counted inside the fight frames: a fight frame should
+// have none.
 //
 // FIGHT_BENCH_BACKTRACE=<n> prints where the first n counted allocations
 // came from (names need -rdynamic, which this target links with).
@@ -96,6 +97,9 @@ class CountingFileAccess : public kit::FileAccess {
 
 struct Counts {
   long allocations = 0, opens = 0, reads = 0;
+  // Frames with at least one allocation, and the most in one frame.
+  int allocatingFrames = 0;
+  long mostInAFrame = 0;
 };
 
 Counts CountsNow() { return {heap_count::Counted(), gOpens.load(), gReads.load()}; }
@@ -342,11 +346,16 @@ void Report(benchmark::State& state, const std::string& name, const std::vector<
 }
 
 void ReportCounts(benchmark::State& state, const std::string& name, const Counts& before,
-                  int frames) {
+                  const std::vector<long>& allocationsByFrame) {
   const Counts after = CountsNow();
-  const Counts counted{after.allocations - before.allocations, after.opens - before.opens,
-                       after.reads - before.reads};
+  Counts counted{after.allocations - before.allocations, after.opens - before.opens,
+                 after.reads - before.reads};
+  for (long allocations : allocationsByFrame) {
+    counted.allocatingFrames += allocations > 0;
+    counted.mostInAFrame = std::max(counted.mostInAFrame, allocations);
+  }
   gCounted[name] = counted;
+  const int frames = static_cast<int>(allocationsByFrame.size());
   state.counters["allocs_per_frame"] = static_cast<double>(counted.allocations) / frames;
   state.counters["opens_per_frame"] = static_cast<double>(counted.opens) / frames;
   state.counters["reads_per_frame"] = static_cast<double>(counted.reads) / frames;
@@ -363,11 +372,14 @@ void MeasureFight(benchmark::State& state, const std::string& backend) {
   }
   std::vector<double> draws;
   draws.reserve(kMeasuredFrames);
+  std::vector<long> allocationsByFrame;
+  allocationsByFrame.reserve(kMeasuredFrames);
   const Counts before = CountsNow();
   double runningAtStart = 0, runningAtEnd = 0;
   const std::vector<double> frames = TimeFrames(state, [&] {
     fight.KeepGoing();
     double drawUs = 0;
+    const long allocationsBefore = heap_count::Counted();
     SetCounting(true);
     const Clock::time_point began = Clock::now();
     fight.Fill();
@@ -379,9 +391,10 @@ void MeasureFight(benchmark::State& state, const std::string& backend) {
     SetCounting(false);
     runningAtEnd += fight.Running();
     draws.push_back(drawUs);
+    allocationsByFrame.push_back(heap_count::Counted() - allocationsBefore);
     return frameUs;
   });
-  ReportCounts(state, backend + " fight", before, kMeasuredFrames);
+  ReportCounts(state, backend + " fight", before, allocationsByFrame);
   Report(state, backend + " fight", frames);
   gFigures[backend + " draw submission"] = SpreadOf(draws);
   state.counters["draw_median_us"] = gFigures[backend + " draw submission"].median;
@@ -529,18 +542,21 @@ void PrintSummary() {
     const std::string b = backend;
     if (!gFigures.count(b + " fight")) continue;
     const Spread fight = gFigures[b + " fight"];
-    std::printf("%s: fight median / empty frame %.1fx, / %d plain sprites %.2fx\n", backend,
+    std::printf("%s: fight median / empty frame %.1fx, / %d plain sprites %.2fx\n",
+                b == "sdl" ? "sdl (software renderer)" : backend,
                 fight.median / std::max(gFigures[b + " empty frame"].median, 1e-3),
                 gDrawCounts.count(b) ? gDrawCounts[b] : gDrawCounts["headless"],
                 fight.median / std::max(gFigures[b + " same draws as sprites"].median, 1e-3));
   }
   for (const auto& [name, counted] : gCounted) {
-    std::printf("%s: %.2f allocations a frame (%ld at malloc in %d frames), %ld file opens, "
-                "%ld file reads\n",
+    std::printf("%s: %.2f allocations a frame (%ld at malloc in %d frames; %d frames allocate, "
+                "at most %ld), %ld file opens, %ld file reads\n",
                 name.c_str(), static_cast<double>(counted.allocations) / kMeasuredFrames,
-                counted.allocations, kMeasuredFrames, counted.opens, counted.reads);
+                counted.allocations, kMeasuredFrames, counted.allocatingFrames,
+                counted.mostInAFrame, counted.opens, counted.reads);
   }
-  std::printf("target: median under 3%%, p99 under 6%%, no allocation or file read\n");
+  std::printf("target: median under 3%%, p99 under 6%%, no allocation or file read; on the "
+              "software renderer at most 1.5x the plain sprites\n");
 }
 
 }  // namespace

@@ -154,19 +154,22 @@ TTF_Font* TextRenderer::FontOf(int token) {
   return slot.ttf;
 }
 
-const TextTexture* TextRenderer::Render(SDL_Renderer* renderer, int token, const std::string& text,
+const TextTexture* TextRenderer::Render(SDL_Renderer* renderer, int token, std::string_view text,
                                         uint32_t colour, uint32_t edgeColour) {
+  // Empty texts are drawn every frame by idle message lines.
+  if (text.empty()) return nullptr;
   colour &= 0xFFFFFF;
   edgeColour &= 0xFFFFFF;
-  const Key key{token, colour, edgeColour, text};
-  if (auto found = index_.find(key); found != index_.end()) {
+  if (auto found = index_.find(std::make_tuple(token, colour, edgeColour, text));
+      found != index_.end()) {
     recent_.splice(recent_.begin(), recent_, found->second);
     return &found->second->text;
   }
   TTF_Font* font = FontOf(token);
   if (!renderer || !font) return nullptr;
+  const Key key{token, colour, edgeColour, std::string(text)};
   const TextTexture rendered =
-      Compose(renderer, font, fonts_[token - 1].size, text, colour, edgeColour);
+      Compose(renderer, font, fonts_[token - 1].size, std::get<3>(key), colour, edgeColour);
   if (!rendered.texture) return nullptr;
 
   if (recent_.size() >= kCachedTexts) {

@@ -21,16 +21,22 @@ void TextureStore::Remove(int token) {
   textures_.erase(first, last);
 }
 
+const kit::Pixels* TextureStore::SheetUnder(const kit::Image& image) const {
+  if (image.sheetToken < 1 || image.sheetToken > static_cast<int>(sheets_.size())) {
+    return nullptr;
+  }
+  const kit::Pixels* sheet = sheets_[image.sheetToken - 1].get();
+  if (!sheet || image.width <= 0 || image.height <= 0 || image.x < 0 || image.y < 0 ||
+      image.x + image.width > sheet->width || image.y + image.height > sheet->height) {
+    return nullptr;
+  }
+  return sheet;
+}
+
 SDL_Texture* TextureStore::TextureFor(SDL_Renderer* renderer, const kit::Image& image) {
-  if (!renderer || image.sheetToken < 1 || image.sheetToken > static_cast<int>(sheets_.size())) {
-    return nullptr;
-  }
-  if (!sheets_[image.sheetToken - 1]) return nullptr;
-  const kit::Pixels& sheet = *sheets_[image.sheetToken - 1];
-  if (image.width <= 0 || image.height <= 0 || image.x < 0 || image.y < 0 ||
-      image.x + image.width > sheet.width || image.y + image.height > sheet.height) {
-    return nullptr;
-  }
+  const kit::Pixels* found = renderer ? SheetUnder(image) : nullptr;
+  if (!found) return nullptr;
+  const kit::Pixels& sheet = *found;
   const Key key{image.sheetToken, image.x, image.y, image.width, image.height};
   if (auto found = textures_.find(key); found != textures_.end()) return found->second;
 

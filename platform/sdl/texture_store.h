@@ -29,6 +29,8 @@ class TextureStore {
   // The texture of the image's rectangle; null when the image does not lie
   // on a known sheet or the renderer refuses the texture.
   SDL_Texture* TextureFor(SDL_Renderer* renderer, const kit::Image& image);
+  // The sheet the image is a rectangle of; null when it lies on none.
+  const kit::Pixels* SheetUnder(const kit::Image& image) const;
 
   // Textures belong to one renderer; a new renderer makes them again.
   void DropTextures();
