@@ -4,8 +4,8 @@
 // frame on the headless backend (the game's own work) and on the SDL
 // backend's software renderer offscreen, each as a share of the 60 Hz frame
 // budget at the median and the 99th percentile, beside the backend's empty
-// frame (the floor) and a plain sprite scene of the same number of draws
-// (the peer). Heap allocations (at malloc, so SDL's count too) and data-file
+// frame (the floor) and as many plain sprites as the fight draws (the peer),
+// drawn between the fight's frames so that a busy machine slows both alike. Heap allocations (at malloc, so SDL's count too) and data-file
 // opens and reads are counted inside the fight frames: a fight frame should
 // have none.
 //
@@ -30,7 +30,6 @@
 #include "bench/heap_count.h"
 #include "battle/sub_game.h"
 #include "framework/actor.h"
-#include "framework/sprite_component.h"
 #include "framework/virtual_buttons.h"
 #include "platform/file_access.h"
 #include "platform/headless/headless.h"
@@ -180,21 +179,6 @@ double Micros(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::micro>(to - from).count();
 }
 
-// One frame of the game as the main loop runs it. Returns its time in
-// microseconds, and the time of its draw submission in `drawUs`.
-double GameFrame(Game& game, double* drawUs = nullptr) {
-  const Clock::time_point began = Clock::now();
-  PumpMessages();
-  ClearRenderTarget();
-  game.PollInput();
-  game.Update();
-  const Clock::time_point drawn = Clock::now();
-  game.Draw();
-  if (drawUs) *drawUs = Micros(drawn, Clock::now());
-  PresentFrame();
-  return Micros(began, Clock::now());
-}
-
 // The game running the fight, frame by frame as the main loop runs it.
 class Fight {
  public:
@@ -249,7 +233,20 @@ class Fight {
     return 80 - FreeSlots(battle->effectPool) - FreeSlots(battle->advEffectPool);
   }
 
-  double Frame(double* drawUs = nullptr) { return GameFrame(*game_, drawUs); }
+  // One frame as the main loop runs it. Returns its time in microseconds,
+  // and the time of its draw submission in `drawUs`.
+  double Frame(double* drawUs = nullptr) {
+    const Clock::time_point began = Clock::now();
+    PumpMessages();
+    ClearRenderTarget();
+    game_->PollInput();
+    game_->Update();
+    const Clock::time_point drawn = Clock::now();
+    game_->Draw();
+    if (drawUs) *drawUs = Micros(drawn, Clock::now());
+    PresentFrame();
+    return Micros(began, Clock::now());
+  }
 
   // Outside the measured frames: the fight must not end, so fighters low on
   // HP, SP or MP get them back and the judge forgets a fall.
@@ -361,17 +358,59 @@ void ReportCounts(benchmark::State& state, const std::string& name, const Counts
   state.counters["reads_per_frame"] = static_cast<double>(counted.reads) / frames;
 }
 
+// The peer: `count` plain sprites, each one of the fight's effect pictures,
+// unscaled and unturned, drawn the way a sprite draws itself, over a cleared
+// screen. Nothing is presented, so the fight's clock and scripted buttons go
+// on as if these frames were not there.
+class PlainSprites {
+ public:
+  explicit PlainSprites(int count)
+      : image_(LoadImageFile("trial/img/effect/attack/slash0.png", 0)), count_(count) {}
+  ~PlainSprites() { ReleaseHandle(image_); }
+  PlainSprites(const PlainSprites&) = delete;
+  PlainSprites& operator=(const PlainSprites&) = delete;
+
+  bool ok() const { return image_ != -1; }
+
+  // A fight frame ends in the plain blend and tint; these set them anyway.
+  double Frame() {
+    const Clock::time_point began = Clock::now();
+    PumpMessages();
+    ClearRenderTarget();
+    SetBlendMode(kBlendNone, 0);
+    SetTintColor(255, 255, 255);
+    for (int i = 0; i < count_; ++i) {
+      DrawImageRotatedF(static_cast<float>(40 + i * 7 % 560), static_cast<float>(40 + i * 13 % 400),
+                        1.0, 0.0, image_, 1, 0, 0);
+    }
+    return Micros(began, Clock::now());
+  }
+
+ private:
+  int image_;
+  int count_;
+};
+
 // The fight, measured: the pools topped up and the frame run, timed and
-// counted; keeping the fighters up happens between frames, uncounted.
-void MeasureFight(benchmark::State& state, const std::string& backend) {
+// counted, then the peer's frame, timed; keeping the fighters up happens
+// between frames, uncounted.
+void MeasureFight(benchmark::State& state, const std::string& backend, int peerDraws) {
   chdir(Data().fight.c_str());
   Fight fight;
   if (!fight.ok()) {
     state.SkipWithError("the fight did not start");
     return;
   }
-  std::vector<double> draws;
+  PlainSprites peer(peerDraws);
+  if (!peer.ok()) {
+    state.SkipWithError("the peer's picture did not load");
+    return;
+  }
+  gDrawCounts[backend] = peerDraws;
+  state.counters["draws"] = peerDraws;
+  std::vector<double> draws, peerFrames;
   draws.reserve(kMeasuredFrames);
+  peerFrames.reserve(kMeasuredFrames);
   std::vector<long> allocationsByFrame;
   allocationsByFrame.reserve(kMeasuredFrames);
   const Counts before = CountsNow();
@@ -392,10 +431,13 @@ void MeasureFight(benchmark::State& state, const std::string& backend) {
     runningAtEnd += fight.Running();
     draws.push_back(drawUs);
     allocationsByFrame.push_back(heap_count::Counted() - allocationsBefore);
+    peerFrames.push_back(peer.Frame());
     return frameUs;
   });
   ReportCounts(state, backend + " fight", before, allocationsByFrame);
   Report(state, backend + " fight", frames);
+  gFigures[backend + " same draws as sprites"] = SpreadOf(peerFrames);
+  state.counters["sprites_median_us"] = gFigures[backend + " same draws as sprites"].median;
   gFigures[backend + " draw submission"] = SpreadOf(draws);
   state.counters["draw_median_us"] = gFigures[backend + " draw submission"].median;
   state.counters["draw_p99_us"] = gFigures[backend + " draw submission"].p99;
@@ -414,34 +456,6 @@ void MeasureEmpty(benchmark::State& state, const std::string& backend) {
     return Micros(began, Clock::now());
   });
   Report(state, backend + " empty frame", frames);
-}
-
-// Moves a little every frame, like the story's images do.
-class Drifter : public Actor {
- public:
-  explicit Drifter(Game* game) : Actor(game) {}
-  void UpdateActor(float dt) override { x += 10.0f * dt; }
-};
-
-// The peer: as many plain sprites as the fight draws, each one of the
-// fight's effect pictures, updated and drawn by the same game loop.
-void MeasureSprites(benchmark::State& state, const std::string& backend, int draws) {
-  chdir(Data().scene.c_str());
-  Game game;
-  if (!game.Initialize()) {
-    state.SkipWithError("the game did not start");
-    return;
-  }
-  const int image = game.LoadImage("trial/img/effect/attack/slash0.png");
-  for (int i = 0; i < draws; ++i) {
-    auto* actor = new Drifter(&game);
-    actor->x = static_cast<float>(40 + i * 7 % 560);
-    actor->y = static_cast<float>(40 + i * 13 % 400);
-    (new SpriteComponent(actor, i % 7))->SetTexture(image);
-  }
-  const std::vector<double> frames = TimeFrames(state, [&] { return GameFrame(game); });
-  game.DeleteAllActors();
-  Report(state, backend + " same draws as sprites", frames);
 }
 
 headless::Options HeadlessFight(bool record) {
@@ -467,21 +481,14 @@ int FightDrawCount() {
 }
 
 void BM_HeadlessFightFrame(benchmark::State& state) {
+  const int draws = FightDrawCount();
   headless::Install(HeadlessFight(false));
-  MeasureFight(state, "headless");
+  MeasureFight(state, "headless", draws);
 }
 
 void BM_HeadlessEmptyFrame(benchmark::State& state) {
   headless::Install(HeadlessFight(false));
   MeasureEmpty(state, "headless");
-}
-
-void BM_HeadlessSameDrawsAsSprites(benchmark::State& state) {
-  const int draws = FightDrawCount();
-  gDrawCounts["headless"] = draws;
-  headless::Install(HeadlessFight(false));
-  MeasureSprites(state, "headless", draws);
-  state.counters["draws"] = draws;
 }
 
 #ifdef GAME_FIGHT_BENCH_SDL
@@ -494,8 +501,9 @@ sdl::Options SdlFight() {
 }
 
 void BM_SdlFightFrame(benchmark::State& state) {
+  const int draws = FightDrawCount();
   kit::InstallBackend(sdl::MakeBackend(SdlFight()));
-  MeasureFight(state, "sdl");
+  MeasureFight(state, "sdl", draws);
   StopKit();
 }
 
@@ -510,14 +518,6 @@ void BM_SdlEmptyFrame(benchmark::State& state) {
   MeasureEmpty(state, "sdl");
   game.DeleteAllActors();
   StopKit();
-}
-
-void BM_SdlSameDrawsAsSprites(benchmark::State& state) {
-  const int draws = FightDrawCount();
-  kit::InstallBackend(sdl::MakeBackend(SdlFight()));
-  MeasureSprites(state, "sdl", draws);
-  StopKit();
-  state.counters["draws"] = draws;
 }
 #endif
 
@@ -545,7 +545,7 @@ void PrintSummary() {
     std::printf("%s: fight median / empty frame %.1fx, / %d plain sprites %.2fx\n",
                 b == "sdl" ? "sdl (software renderer)" : backend,
                 fight.median / std::max(gFigures[b + " empty frame"].median, 1e-3),
-                gDrawCounts.count(b) ? gDrawCounts[b] : gDrawCounts["headless"],
+                gDrawCounts[b],
                 fight.median / std::max(gFigures[b + " same draws as sprites"].median, 1e-3));
   }
   for (const auto& [name, counted] : gCounted) {
@@ -568,11 +568,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Register("BM_HeadlessFightFrame", BM_HeadlessFightFrame);
   Register("BM_HeadlessEmptyFrame", BM_HeadlessEmptyFrame);
-  Register("BM_HeadlessSameDrawsAsSprites", BM_HeadlessSameDrawsAsSprites);
 #ifdef GAME_FIGHT_BENCH_SDL
   Register("BM_SdlFightFrame", BM_SdlFightFrame);
   Register("BM_SdlEmptyFrame", BM_SdlEmptyFrame);
-  Register("BM_SdlSameDrawsAsSprites", BM_SdlSameDrawsAsSprites);
 #endif
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
