@@ -10,12 +10,6 @@ namespace {
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
-// White textures grow in steps, so a bar that widens a pixel at a time does
-// not make a new one every frame.
-constexpr int kWhiteStep = 256;
-
-int RoundUp(int value, int step) { return (value + step - 1) / step * step; }
-
 // The mirror SDL's rotator makes for a turn of 0 degrees: pixels swapped end
 // for end along each mirrored axis, nothing blended.
 std::vector<uint32_t> Mirrored(const SDL_Surface& surface, SDL_RendererFlip flip) {
@@ -117,25 +111,6 @@ SDL_Texture* ScaledCopies::Find(SDL_Renderer* renderer, const kit::Image& image,
   return texture;
 }
 
-SDL_Texture* ScaledCopies::White(SDL_Renderer* renderer, int width, int height, int kind) {
-  if (kind < 0 || kind >= kModulationKinds) return nullptr;
-  WhiteTexture& white = white_[kind];
-  if (white.texture && width <= white.width && height <= white.height) return white.texture;
-  const int grownWidth = RoundUp(std::max(width, white.width), kWhiteStep);
-  const int grownHeight = RoundUp(std::max(height, white.height), kWhiteStep);
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, grownWidth, grownHeight);
-  if (!texture) return nullptr;
-  const std::vector<uint8_t> pixels(static_cast<size_t>(grownWidth) * grownHeight * 4, 0xFF);
-  if (SDL_UpdateTexture(texture, nullptr, pixels.data(), grownWidth * 4) != 0) {
-    SDL_DestroyTexture(texture);
-    return nullptr;
-  }
-  if (white.texture) SDL_DestroyTexture(white.texture);
-  white = WhiteTexture{texture, grownWidth, grownHeight};
-  return texture;
-}
-
 void ScaledCopies::Forget(int sheetToken) {
   for (auto it = recent_.begin(); it != recent_.end();) {
     const auto next = std::next(it);
@@ -146,10 +121,6 @@ void ScaledCopies::Forget(int sheetToken) {
 
 void ScaledCopies::Drop() {
   while (!recent_.empty()) Evict(recent_.begin());
-  for (WhiteTexture& white : white_) {
-    if (white.texture) SDL_DestroyTexture(white.texture);
-    white = WhiteTexture{};
-  }
 }
 
 void ScaledCopies::Evict(std::list<Entry>::iterator entry) {

@@ -8,7 +8,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstddef>
 #include <list>
 #include <map>
@@ -23,7 +22,6 @@ namespace sdl {
 // kind than last time is mapped again, which allocates, so textures drawn
 // every frame are kept one per kind. -1 for blend modes the kit never uses.
 int ModulationKind(SDL_BlendMode blend, SDL_Color modulation);
-constexpr int kModulationKinds = 12;
 
 class ScaledCopies {
  public:
@@ -42,12 +40,6 @@ class ScaledCopies {
   SDL_Texture* Find(SDL_Renderer* renderer, const kit::Image& image, const kit::Pixels& sheet,
                     int width, int height, SDL_RendererFlip flip, int kind);
 
-  // A white texture at least width x height, for draws of one modulation
-  // kind: a white pixel stretched to any size is white all over, so its
-  // top-left corner stands for every stretched copy of one. Null when SDL
-  // cannot make it.
-  SDL_Texture* White(SDL_Renderer* renderer, int width, int height, int kind);
-
   // The copies of a released sheet go.
   void Forget(int sheetToken);
   // Textures belong to one renderer; a new renderer makes them again.
@@ -62,17 +54,12 @@ class ScaledCopies {
     SDL_Texture* texture;
     size_t bytes;
   };
-  struct WhiteTexture {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-  };
 
   void Evict(std::list<Entry>::iterator entry);
 
   std::list<Entry> recent_;  // most recently drawn first
   std::map<Key, std::list<Entry>::iterator> index_;
   size_t bytes_ = 0;
-  std::array<WhiteTexture, kModulationKinds> white_{};
 };
 
 }  // namespace sdl

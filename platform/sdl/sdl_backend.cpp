@@ -137,8 +137,6 @@ class SdlBackend final : public kit::Backend {
   bool CopyScaled(const kit::Image& image, const SDL_FRect& target, SDL_RendererFlip flip,
                   const Paint& paint);
   bool FillRectangle(const SDL_FRect& target, const Paint& paint);
-  void CopyCorner(SDL_Texture* texture, const SDL_FRect& target, int width, int height,
-                  const Paint& paint);
   void DrawTextTexture(const TextTexture& text, float x, float y, const Paint& paint);
   void CaptureFrame(int frame);
   bool Ended() const {
@@ -403,8 +401,8 @@ void SdlBackend::DrawCircle(float cx, float cy, float radius, int segments, uint
 }
 
 // SDL's software renderer draws a stretched or mirrored copy (and a mesh
-// that is one upright rectangle) by scaling the picture into new surfaces
-// first, every time. The scaled picture is kept instead and copied as it is,
+// that is one upright rectangle of a picture) by scaling the picture into
+// new surfaces first, every time. The scaled picture is kept instead and copied as it is,
 // which gives the same pixels; false leaves the draw to SDL: another
 // renderer, a plain copy, nothing to scale, or an opaque mirrored copy
 // (which SDL draws through masks).
@@ -421,30 +419,27 @@ bool SdlBackend::CopyScaled(const kit::Image& image, const SDL_FRect& target,
   if (!sheet || kind < 0) return false;
   SDL_Texture* copy = scaled_.Find(renderer_, image, *sheet, width, height, flip, kind);
   if (!copy) return false;
-  CopyCorner(copy, target, width, height, paint);
-  return true;
-}
-
-// A shape SDL would draw as its white pixel stretched onto the rectangle.
-bool SdlBackend::FillRectangle(const SDL_FRect& target, const Paint& paint) {
-  const int width = static_cast<int>(target.w), height = static_cast<int>(target.h);
-  const int kind = ModulationKind(paint.blend, paint.modulation);
-  if (width <= 0 || height <= 0 || kind < 0) return false;
-  SDL_Texture* white = scaled_.White(renderer_, width, height, kind);
-  if (!white) return false;
-  CopyCorner(white, target, width, height, paint);
-  return true;
-}
-
-// The top-left width x height of the texture, unscaled, at the target's
-// corner.
-void SdlBackend::CopyCorner(SDL_Texture* texture, const SDL_FRect& target, int width, int height,
-                            const Paint& paint) {
-  ApplyToTexture(texture, paint);
-  const SDL_Rect source{0, 0, width, height};
+  ApplyToTexture(copy, paint);
   const SDL_FRect placed{target.x, target.y, static_cast<float>(width),
                          static_cast<float>(height)};
-  SDL_RenderCopyF(renderer_, texture, &source, &placed);
+  SDL_RenderCopyF(renderer_, copy, nullptr, &placed);
+  return true;
+}
+
+// SDL's software renderer draws a one-coloured upright rectangle of the
+// white pixel as that pixel stretched, tinted and blended onto it; its
+// rectangle fill does the same arithmetic on the same whole pixels, without
+// making the stretched pixel first. The paint's modulation is the colour.
+bool SdlBackend::FillRectangle(const SDL_FRect& target, const Paint& paint) {
+  const int width = static_cast<int>(target.w), height = static_cast<int>(target.h);
+  if (!software_ || width <= 0 || height <= 0) return false;
+  const SDL_Color& colour = paint.modulation;
+  SDL_SetRenderDrawBlendMode(renderer_, paint.blend);
+  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+  const SDL_FRect placed{target.x, target.y, static_cast<float>(width),
+                         static_cast<float>(height)};
+  SDL_RenderFillRectF(renderer_, &placed);
+  return true;
 }
 
 // Vertex colours carry the tint and alpha; the texture's own modulation is
