@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sdl/pixel_formats.h"
+#include "platform/sdl/texture_store.h"
+
 namespace sdl {
 namespace {
 
@@ -29,46 +32,60 @@ std::vector<uint32_t> Mirrored(const SDL_Surface& surface, SDL_RendererFlip flip
   return pixels;
 }
 
-// SDL's software renderer scales a picture for a plain copy by stretching
-// it linearly in its own format. For a mirrored copy it stretches the same
-// way, converts the result to ARGB8888 (the rotator's layout) and mirrors
-// that; unscaled, it mirrors the picture as it is.
+// SDL's software renderer scales a texture for a copy by stretching it
+// linearly in its own layout, and mirrors it (scaled or not) by swapping its
+// pixels. A mirrored, scaled copy is kept in RGBA byte order: SDL blends a
+// copy whose channels lie elsewhere than the screen's with its exact
+// per-channel blend (/255), and one laid out like the screen with a quicker
+// one (>>8) that leaves partly transparent pixels a level or two darker.
+// SDL's own mirrored copies of scaled pictures used to reach the RGBA screen
+// the first way, and the mirrored fighters of the golden frames are so.
 SDL_Texture* MakeCopy(SDL_Renderer* renderer, const kit::Image& image, const kit::Pixels& sheet,
                       int width, int height, SDL_RendererFlip flip) {
-  auto* first = const_cast<uint8_t*>(sheet.rgba.data()) +
-                (static_cast<size_t>(image.y) * sheet.width + image.x) * 4;
-  SurfacePtr picture(SDL_CreateRGBSurfaceWithFormatFrom(first, image.width, image.height, 32,
-                                                        sheet.width * 4, SDL_PIXELFORMAT_RGBA32),
-                     SDL_FreeSurface);
-  if (!picture) return nullptr;
-  SDL_Surface* result = picture.get();
+  SurfacePtr picture(
+      SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, kTextureFormat),
+      SDL_FreeSurface);
+  const int pitch = sheet.width * 4;
+  if (!picture ||
+      SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32,
+                        sheet.rgba.data() + static_cast<size_t>(image.y) * pitch + image.x * 4,
+                        pitch, kTextureFormat, picture->pixels, picture->pitch) != 0) {
+    return nullptr;
+  }
+  const bool scaling = width != image.width || height != image.height;
   SurfacePtr scaled(nullptr, SDL_FreeSurface);
-  SurfacePtr converted(nullptr, SDL_FreeSurface);
-  if (width != image.width || height != image.height) {
-    scaled.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_Surface* result = picture.get();
+  if (scaling) {
+    scaled.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextureFormat));
     if (!scaled || SDL_SoftStretchLinear(picture.get(), nullptr, scaled.get(), nullptr) != 0) {
       return nullptr;
     }
     result = scaled.get();
-    if (flip != SDL_FLIP_NONE) {
-      converted.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-      if (!converted) return nullptr;
-      SDL_SetSurfaceBlendMode(scaled.get(), SDL_BLENDMODE_NONE);
-      if (SDL_BlitSurface(scaled.get(), nullptr, converted.get(), nullptr) != 0) return nullptr;
-      result = converted.get();
-    }
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer, result->format->format,
-                                           SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!texture) return nullptr;
-  int status;
+  const void* pixels = result->pixels;
+  int rowBytes = result->pitch;
+  std::vector<uint32_t> mirrored;
   if (flip != SDL_FLIP_NONE) {
-    const std::vector<uint32_t> mirrored = Mirrored(*result, flip);
-    status = SDL_UpdateTexture(texture, nullptr, mirrored.data(), width * 4);
-  } else {
-    status = SDL_UpdateTexture(texture, nullptr, result->pixels, result->pitch);
+    mirrored = Mirrored(*result, flip);
+    pixels = mirrored.data();
+    rowBytes = width * 4;
   }
-  if (status != 0) {
+  const Uint32 layout = flip != SDL_FLIP_NONE && scaling
+                            ? static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32)
+                            : kTextureFormat;
+  std::vector<uint32_t> reordered;
+  if (layout != kTextureFormat) {
+    reordered.resize(static_cast<size_t>(width) * height);
+    if (SDL_ConvertPixels(width, height, kTextureFormat, pixels, rowBytes, layout,
+                          reordered.data(), width * 4) != 0) {
+      return nullptr;
+    }
+    pixels = reordered.data();
+    rowBytes = width * 4;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, layout, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture && SDL_UpdateTexture(texture, nullptr, pixels, rowBytes) != 0) {
     SDL_DestroyTexture(texture);
     return nullptr;
   }

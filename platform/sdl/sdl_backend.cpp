@@ -9,6 +9,7 @@
 #include "platform/kit.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/input_devices.h"
+#include "platform/sdl/pixel_formats.h"
 #include "platform/sdl/scaled_copies.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/text_renderer.h"
@@ -217,7 +218,7 @@ void SdlBackend::Stop() {
 bool SdlBackend::OpenScreen() {
   const int width = std::max(1, screen_.width), height = std::max(1, screen_.height);
   if (options_.offscreen) {
-    offscreenTarget_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    offscreenTarget_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kOffscreenFormat);
     if (!offscreenTarget_) return false;
     renderer_ = SDL_CreateSoftwareRenderer(offscreenTarget_);
     software_ = true;

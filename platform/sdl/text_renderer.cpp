@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/font_finder.h"
+#include "platform/sdl/texture_store.h"
 
 namespace sdl {
 namespace {
@@ -101,13 +102,9 @@ TextTexture Compose(SDL_Renderer* renderer, TTF_Font* font, int fontSize, const 
   canvas.rgba.assign(static_cast<size_t>(canvas.width) * canvas.height * 4, 0);
   for (const Layer& layer : layers) Over(canvas, layer);
 
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, canvas.width, canvas.height);
+  SDL_Texture* texture =
+      TextureFromRgba(renderer, canvas.rgba.data(), canvas.width, canvas.height, canvas.width * 4);
   if (!texture) return {};
-  if (SDL_UpdateTexture(texture, nullptr, canvas.rgba.data(), canvas.width * 4) != 0) {
-    SDL_DestroyTexture(texture);
-    return {};
-  }
   // Japanese faces put the top of the em box 0.88 em above the baseline.
   const int lead = std::max(0, TTF_FontAscent(font) - static_cast<int>(std::lround(0.88 * fontSize)));
   return TextTexture{texture, canvas.width, canvas.height, edge, lead};

@@ -11,8 +11,14 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sdl/pixel_formats.h"
 
 namespace sdl {
+
+// A static texture (kTextureFormat) of kit RGBA pixels, rows `pitch` bytes
+// apart; null when the renderer refuses it.
+SDL_Texture* TextureFromRgba(SDL_Renderer* renderer, const uint8_t* rgba, int width, int height,
+                             int pitch);
 
 class TextureStore {
  public:

@@ -220,8 +220,9 @@ std::shared_ptr<const kit::Pixels> PatternSheet(int width, int height) {
   return sheet;
 }
 
-// SDL's own software renderer on a picture like the backend's screen, drawn
-// with SDL's calls alone: what the backend's draws must come out as.
+// SDL's own software renderer, drawn with SDL's calls alone, on an RGBA
+// screen with RGBA textures, the layouts the golden frames were made with:
+// what the backend's draws must come out as.
 class SdlReference {
  public:
   SdlReference(int width, int height)
