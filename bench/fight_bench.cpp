@@ -5,9 +5,9 @@
 // backend's software renderer offscreen, each as a share of the 60 Hz frame
 // budget at the median and the 99th percentile, beside the backend's empty
 // frame (the floor) and as many plain sprites as the fight draws (the peer),
-// drawn between the fight's frames so that a busy machine slows both alike. Heap allocations (at malloc, so SDL's count too) and data-file
-// opens and reads are counted inside the fight frames: a fight frame should
-// have none.
+// drawn between the fight's frames so that a busy machine slows both alike.
+// Heap allocations (at malloc, so SDL's count too) and data-file opens and
+// reads are counted inside the fight frames: a fight frame should have none.
 //
 // FIGHT_BENCH_BACKTRACE=<n> prints where the first n counted allocations
 // came from (names need -rdynamic, which this target links with).

@@ -20,8 +20,9 @@ std::vector<uint32_t> Mirrored(const SDL_Surface& surface, SDL_RendererFlip flip
   std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y) {
     const int fromY = flip & SDL_FLIP_VERTICAL ? h - 1 - y : y;
-    const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) +
-                                                         static_cast<size_t>(fromY) * surface.pitch);
+    const auto* row = static_cast<const uint8_t*>(surface.pixels) +
+                      static_cast<size_t>(fromY) * surface.pitch;
+    const auto* from = reinterpret_cast<const uint32_t*>(row);
     uint32_t* to = &pixels[static_cast<size_t>(y) * w];
     if (flip & SDL_FLIP_HORIZONTAL) {
       std::reverse_copy(from, from + w, to);

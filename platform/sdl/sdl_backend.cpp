@@ -403,10 +403,10 @@ void SdlBackend::DrawCircle(float cx, float cy, float radius, int segments, uint
 
 // SDL's software renderer draws a stretched or mirrored copy (and a mesh
 // that is one upright rectangle of a picture) by scaling the picture into
-// new surfaces first, every time. The scaled picture is kept instead and copied as it is,
-// which gives the same pixels; false leaves the draw to SDL: another
-// renderer, a plain copy, nothing to scale, or an opaque mirrored copy
-// (which SDL draws through masks).
+// new surfaces first, every time. The scaled picture is kept instead and
+// copied as it is, which gives the same pixels; false leaves the draw to
+// SDL: another renderer, a plain copy, nothing to scale, or an opaque
+// mirrored copy (which SDL draws through masks).
 bool SdlBackend::CopyScaled(const kit::Image& image, const SDL_FRect& target,
                             SDL_RendererFlip flip, const Paint& paint) {
   if (!software_) return false;
@@ -433,7 +433,7 @@ bool SdlBackend::CopyScaled(const kit::Image& image, const SDL_FRect& target,
 // making the stretched pixel first. The paint's modulation is the colour.
 bool SdlBackend::FillRectangle(const SDL_FRect& target, const Paint& paint) {
   const int width = static_cast<int>(target.w), height = static_cast<int>(target.h);
-  if (!software_ || width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0) return false;
   const SDL_Color& colour = paint.modulation;
   SDL_SetRenderDrawBlendMode(renderer_, paint.blend);
   SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);

@@ -212,9 +212,10 @@ std::shared_ptr<const kit::Pixels> PatternSheet(int width, int height) {
   sheet->height = height;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      sheet->rgba.insert(sheet->rgba.end(),
-                         {static_cast<uint8_t>(x * 37 + y * 11), static_cast<uint8_t>(x * 5 + y * 53),
-                          static_cast<uint8_t>(x * y * 7 + 90), static_cast<uint8_t>(x * 29 + y * 17)});
+      sheet->rgba.insert(sheet->rgba.end(), {static_cast<uint8_t>(x * 37 + y * 11),
+                                             static_cast<uint8_t>(x * 5 + y * 53),
+                                             static_cast<uint8_t>(x * y * 7 + 90),
+                                             static_cast<uint8_t>(x * 29 + y * 17)});
     }
   }
   return sheet;
