@@ -4,14 +4,14 @@
 // frame on the headless backend (the game's own work) and on the SDL
 // backend's software renderer offscreen, each as a share of the 60 Hz frame
 // budget at the median and the 99th percentile, beside the backend's empty
-// frame (the floor) and a plain sprite scene of the same number of draws
-// (the peer). Heap allocations and data-file opens and reads are counted
-// inside the fight frames: a fight frame should have none.
+// frame (the floor) and as many plain sprites as the fight draws (the peer),
+// drawn between the fight's frames so that a busy machine slows both alike.
+// Heap allocations (at malloc, so SDL's count too) and data-file opens and
+// reads are counted inside the fight frames: a fight frame should have none.
 //
 // FIGHT_BENCH_BACKTRACE=<n> prints where the first n counted allocations
 // came from (names need -rdynamic, which this target links with).
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,14 +23,13 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "bench/heap_count.h"
 #include "battle/sub_game.h"
 #include "framework/actor.h"
-#include "framework/sprite_component.h"
 #include "framework/virtual_buttons.h"
 #include "platform/file_access.h"
 #include "platform/headless/headless.h"
@@ -46,63 +45,15 @@
 namespace {
 
 std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
 std::atomic<long> gOpens{0};
 std::atomic<long> gReads{0};
-bool gBacktrace = false;
-thread_local bool tTracing = false;
-std::atomic<int> gTracesLeft{0};
 
-void NoteAllocation(std::size_t size) {
-  if (!gCounting.load(std::memory_order_relaxed)) return;
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (!gBacktrace || tTracing || gTracesLeft.fetch_sub(1) <= 0) return;
-  tTracing = true;
-  void* frames[24];
-  const int depth = backtrace(frames, 24);
-  std::fprintf(stderr, "--- allocation of %zu bytes in a fight frame:\n", size);
-  backtrace_symbols_fd(frames, depth, 2);
-  tTracing = false;
-}
-
-void* Allocate(std::size_t size) {
-  NoteAllocation(size);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  NoteAllocation(size);
-  const std::size_t alignment = static_cast<std::size_t>(align);
-  const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-  if (void* p = std::aligned_alloc(alignment, rounded ? rounded : alignment)) return p;
-  throw std::bad_alloc();
+void SetCounting(bool on) {
+  gCounting = on;
+  heap_count::SetCounting(on);
 }
 
 }  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  NoteAllocation(size);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  NoteAllocation(size);
-  return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -145,9 +96,12 @@ class CountingFileAccess : public kit::FileAccess {
 
 struct Counts {
   long allocations = 0, opens = 0, reads = 0;
+  // Frames with at least one allocation, and the most in one frame.
+  int allocatingFrames = 0;
+  long mostInAFrame = 0;
 };
 
-Counts CountsNow() { return {gAllocations.load(), gOpens.load(), gReads.load()}; }
+Counts CountsNow() { return {heap_count::Counted(), gOpens.load(), gReads.load()}; }
 
 // ---- The fight ----
 
@@ -219,6 +173,10 @@ std::vector<std::string> AdvTexts() {
                     "," + std::to_string(150 + 200 * (i / 15)));
   }
   return texts;
+}
+
+double Micros(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::micro>(to - from).count();
 }
 
 // The game running the fight, frame by frame as the main loop runs it.
@@ -308,10 +266,6 @@ class Fight {
     battle->SetFloat("GameJudgeCnt", 0.0f);
   }
 
-  static double Micros(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::micro>(to - from).count();
-  }
-
  private:
   static constexpr int kWarmUpLimit = 600;
   static constexpr int kFighterRoom = 2;
@@ -359,6 +313,20 @@ Spread SpreadOf(std::vector<double> times) {
   return {at(0.5), at(0.99), times.back()};
 }
 
+// Runs one frame per iteration; `frame` returns its time in microseconds,
+// by which the iteration is timed. The frames' times, in order.
+template <typename RunFrame>
+std::vector<double> TimeFrames(benchmark::State& state, RunFrame frame) {
+  std::vector<double> times;
+  times.reserve(kMeasuredFrames);
+  for (auto _ : state) {
+    const double us = frame();
+    times.push_back(us);
+    state.SetIterationTime(us / 1e6);
+  }
+  return times;
+}
+
 // Per backend: the fight, its draw submission, the floor and the peer.
 std::map<std::string, Spread> gFigures;
 std::map<std::string, Counts> gCounted;
@@ -375,49 +343,101 @@ void Report(benchmark::State& state, const std::string& name, const std::vector<
 }
 
 void ReportCounts(benchmark::State& state, const std::string& name, const Counts& before,
-                  int frames) {
+                  const std::vector<long>& allocationsByFrame) {
   const Counts after = CountsNow();
-  const Counts counted{after.allocations - before.allocations, after.opens - before.opens,
-                       after.reads - before.reads};
+  Counts counted{after.allocations - before.allocations, after.opens - before.opens,
+                 after.reads - before.reads};
+  for (long allocations : allocationsByFrame) {
+    counted.allocatingFrames += allocations > 0;
+    counted.mostInAFrame = std::max(counted.mostInAFrame, allocations);
+  }
   gCounted[name] = counted;
+  const int frames = static_cast<int>(allocationsByFrame.size());
   state.counters["allocs_per_frame"] = static_cast<double>(counted.allocations) / frames;
   state.counters["opens_per_frame"] = static_cast<double>(counted.opens) / frames;
   state.counters["reads_per_frame"] = static_cast<double>(counted.reads) / frames;
 }
 
+// The peer: `count` plain sprites, each one of the fight's effect pictures,
+// unscaled and unturned, drawn the way a sprite draws itself, over a cleared
+// screen. Nothing is presented, so the fight's clock and scripted buttons go
+// on as if these frames were not there.
+class PlainSprites {
+ public:
+  explicit PlainSprites(int count)
+      : image_(LoadImageFile("trial/img/effect/attack/slash0.png", 0)), count_(count) {}
+  ~PlainSprites() { ReleaseHandle(image_); }
+  PlainSprites(const PlainSprites&) = delete;
+  PlainSprites& operator=(const PlainSprites&) = delete;
+
+  bool ok() const { return image_ != -1; }
+
+  // A fight frame ends in the plain blend and tint; these set them anyway.
+  double Frame() {
+    const Clock::time_point began = Clock::now();
+    PumpMessages();
+    ClearRenderTarget();
+    SetBlendMode(kBlendNone, 0);
+    SetTintColor(255, 255, 255);
+    for (int i = 0; i < count_; ++i) {
+      DrawImageRotatedF(static_cast<float>(40 + i * 7 % 560), static_cast<float>(40 + i * 13 % 400),
+                        1.0, 0.0, image_, 1, 0, 0);
+    }
+    return Micros(began, Clock::now());
+  }
+
+ private:
+  int image_;
+  int count_;
+};
+
 // The fight, measured: the pools topped up and the frame run, timed and
-// counted; keeping the fighters up happens between frames, uncounted.
-void MeasureFight(benchmark::State& state, const std::string& backend) {
+// counted, then the peer's frame, timed; keeping the fighters up happens
+// between frames, uncounted.
+void MeasureFight(benchmark::State& state, const std::string& backend, int peerDraws) {
   chdir(Data().fight.c_str());
   Fight fight;
   if (!fight.ok()) {
     state.SkipWithError("the fight did not start");
     return;
   }
-  std::vector<double> frames, draws;
-  frames.reserve(kMeasuredFrames);
+  PlainSprites peer(peerDraws);
+  if (!peer.ok()) {
+    state.SkipWithError("the peer's picture did not load");
+    return;
+  }
+  gDrawCounts[backend] = peerDraws;
+  state.counters["draws"] = peerDraws;
+  std::vector<double> draws, peerFrames;
   draws.reserve(kMeasuredFrames);
+  peerFrames.reserve(kMeasuredFrames);
+  std::vector<long> allocationsByFrame;
+  allocationsByFrame.reserve(kMeasuredFrames);
   const Counts before = CountsNow();
   double runningAtStart = 0, runningAtEnd = 0;
-  for (auto _ : state) {
+  const std::vector<double> frames = TimeFrames(state, [&] {
     fight.KeepGoing();
     double drawUs = 0;
-    gCounting = true;
+    const long allocationsBefore = heap_count::Counted();
+    SetCounting(true);
     const Clock::time_point began = Clock::now();
     fight.Fill();
-    const double fillUs = Fight::Micros(began, Clock::now());
-    gCounting = false;
+    const double fillUs = Micros(began, Clock::now());
+    SetCounting(false);
     runningAtStart += fight.Running();
-    gCounting = true;
+    SetCounting(true);
     const double frameUs = fillUs + fight.Frame(&drawUs);
-    gCounting = false;
+    SetCounting(false);
     runningAtEnd += fight.Running();
-    frames.push_back(frameUs);
     draws.push_back(drawUs);
-    state.SetIterationTime(frameUs / 1e6);
-  }
-  ReportCounts(state, backend + " fight", before, kMeasuredFrames);
+    allocationsByFrame.push_back(heap_count::Counted() - allocationsBefore);
+    peerFrames.push_back(peer.Frame());
+    return frameUs;
+  });
+  ReportCounts(state, backend + " fight", before, allocationsByFrame);
   Report(state, backend + " fight", frames);
+  gFigures[backend + " same draws as sprites"] = SpreadOf(peerFrames);
+  state.counters["sprites_median_us"] = gFigures[backend + " same draws as sprites"].median;
   gFigures[backend + " draw submission"] = SpreadOf(draws);
   state.counters["draw_median_us"] = gFigures[backend + " draw submission"].median;
   state.counters["draw_p99_us"] = gFigures[backend + " draw submission"].p99;
@@ -428,59 +448,14 @@ void MeasureFight(benchmark::State& state, const std::string& backend) {
 
 // The floor: the backend's frame with nothing in it (pump, clear, present).
 void MeasureEmpty(benchmark::State& state, const std::string& backend) {
-  std::vector<double> frames;
-  frames.reserve(kMeasuredFrames);
-  for (auto _ : state) {
+  const std::vector<double> frames = TimeFrames(state, [] {
     const Clock::time_point began = Clock::now();
     PumpMessages();
     ClearRenderTarget();
     PresentFrame();
-    const double us = Fight::Micros(began, Clock::now());
-    frames.push_back(us);
-    state.SetIterationTime(us / 1e6);
-  }
+    return Micros(began, Clock::now());
+  });
   Report(state, backend + " empty frame", frames);
-}
-
-// Moves a little every frame, like the story's images do.
-class Drifter : public Actor {
- public:
-  explicit Drifter(Game* game) : Actor(game) {}
-  void UpdateActor(float dt) override { x += 10.0f * dt; }
-};
-
-// The peer: as many plain sprites as the fight draws, each one of the
-// fight's effect pictures, updated and drawn by the same game loop.
-void MeasureSprites(benchmark::State& state, const std::string& backend, int draws) {
-  chdir(Data().scene.c_str());
-  Game game;
-  if (!game.Initialize()) {
-    state.SkipWithError("the game did not start");
-    return;
-  }
-  const int image = game.LoadImage("trial/img/effect/attack/slash0.png");
-  for (int i = 0; i < draws; ++i) {
-    auto* actor = new Drifter(&game);
-    actor->x = static_cast<float>(40 + i * 7 % 560);
-    actor->y = static_cast<float>(40 + i * 13 % 400);
-    (new SpriteComponent(actor, i % 7))->SetTexture(image);
-  }
-  std::vector<double> frames;
-  frames.reserve(kMeasuredFrames);
-  for (auto _ : state) {
-    const Clock::time_point began = Clock::now();
-    PumpMessages();
-    ClearRenderTarget();
-    game.PollInput();
-    game.Update();
-    game.Draw();
-    PresentFrame();
-    const double us = Fight::Micros(began, Clock::now());
-    frames.push_back(us);
-    state.SetIterationTime(us / 1e6);
-  }
-  game.DeleteAllActors();
-  Report(state, backend + " same draws as sprites", frames);
 }
 
 headless::Options HeadlessFight(bool record) {
@@ -506,21 +481,14 @@ int FightDrawCount() {
 }
 
 void BM_HeadlessFightFrame(benchmark::State& state) {
+  const int draws = FightDrawCount();
   headless::Install(HeadlessFight(false));
-  MeasureFight(state, "headless");
+  MeasureFight(state, "headless", draws);
 }
 
 void BM_HeadlessEmptyFrame(benchmark::State& state) {
   headless::Install(HeadlessFight(false));
   MeasureEmpty(state, "headless");
-}
-
-void BM_HeadlessSameDrawsAsSprites(benchmark::State& state) {
-  const int draws = FightDrawCount();
-  gDrawCounts["headless"] = draws;
-  headless::Install(HeadlessFight(false));
-  MeasureSprites(state, "headless", draws);
-  state.counters["draws"] = draws;
 }
 
 #ifdef GAME_FIGHT_BENCH_SDL
@@ -533,8 +501,9 @@ sdl::Options SdlFight() {
 }
 
 void BM_SdlFightFrame(benchmark::State& state) {
+  const int draws = FightDrawCount();
   kit::InstallBackend(sdl::MakeBackend(SdlFight()));
-  MeasureFight(state, "sdl");
+  MeasureFight(state, "sdl", draws);
   StopKit();
 }
 
@@ -549,14 +518,6 @@ void BM_SdlEmptyFrame(benchmark::State& state) {
   MeasureEmpty(state, "sdl");
   game.DeleteAllActors();
   StopKit();
-}
-
-void BM_SdlSameDrawsAsSprites(benchmark::State& state) {
-  const int draws = FightDrawCount();
-  kit::InstallBackend(sdl::MakeBackend(SdlFight()));
-  MeasureSprites(state, "sdl", draws);
-  StopKit();
-  state.counters["draws"] = draws;
 }
 #endif
 
@@ -581,37 +542,35 @@ void PrintSummary() {
     const std::string b = backend;
     if (!gFigures.count(b + " fight")) continue;
     const Spread fight = gFigures[b + " fight"];
-    std::printf("%s: fight median / empty frame %.1fx, / %d plain sprites %.2fx\n", backend,
+    std::printf("%s: fight median / empty frame %.1fx, / %d plain sprites %.2fx\n",
+                b == "sdl" ? "sdl (software renderer)" : backend,
                 fight.median / std::max(gFigures[b + " empty frame"].median, 1e-3),
-                gDrawCounts.count(b) ? gDrawCounts[b] : gDrawCounts["headless"],
+                gDrawCounts[b],
                 fight.median / std::max(gFigures[b + " same draws as sprites"].median, 1e-3));
   }
   for (const auto& [name, counted] : gCounted) {
-    std::printf("%s: %ld allocations, %ld file opens, %ld file reads in %d frames\n",
-                name.c_str(), counted.allocations, counted.opens, counted.reads,
-                kMeasuredFrames);
+    std::printf("%s: %.2f allocations a frame (%ld at malloc in %d frames; %d frames allocate, "
+                "at most %ld), %ld file opens, %ld file reads\n",
+                name.c_str(), static_cast<double>(counted.allocations) / kMeasuredFrames,
+                counted.allocations, kMeasuredFrames, counted.allocatingFrames,
+                counted.mostInAFrame, counted.opens, counted.reads);
   }
-  std::printf("target: median under 3%%, p99 under 6%%, no allocation or file read\n");
+  std::printf("target: median under 3%%, p99 under 6%%, no allocation or file read; on the "
+              "software renderer at most 1.5x the plain sprites\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (const char* traces = std::getenv("FIGHT_BENCH_BACKTRACE")) {
-    gTracesLeft = std::atoi(traces);
-    gBacktrace = gTracesLeft > 0;
-    // backtrace loads its unwinder on first use, which allocates.
-    void* frame[1];
-    backtrace(frame, 1);
+    heap_count::TraceFirst(std::atoi(traces));
   }
   benchmark::Initialize(&argc, argv);
   Register("BM_HeadlessFightFrame", BM_HeadlessFightFrame);
   Register("BM_HeadlessEmptyFrame", BM_HeadlessEmptyFrame);
-  Register("BM_HeadlessSameDrawsAsSprites", BM_HeadlessSameDrawsAsSprites);
 #ifdef GAME_FIGHT_BENCH_SDL
   Register("BM_SdlFightFrame", BM_SdlFightFrame);
   Register("BM_SdlEmptyFrame", BM_SdlEmptyFrame);
-  Register("BM_SdlSameDrawsAsSprites", BM_SdlSameDrawsAsSprites);
 #endif
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

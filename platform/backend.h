@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -137,7 +138,8 @@ class Backend {
                         float thickness, const DrawState& state) = 0;
   virtual void DrawCircle(float cx, float cy, float radius, int segments, uint32_t colour,
                           bool filled, float thickness, const DrawState& state) = 0;
-  virtual void DrawText(int fontHandle, const Font& font, float x, float y, const std::string& text,
+  // The text is only read during the call.
+  virtual void DrawText(int fontHandle, const Font& font, float x, float y, std::string_view text,
                         uint32_t colour, uint32_t edgeColour, const DrawState& state) = 0;
   // Blend and tint changes, for backends that record them as events.
   virtual void StateChanged(const DrawState& state) = 0;

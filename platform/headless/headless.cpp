@@ -33,8 +33,16 @@ Recording& Record() {
   return recording;
 }
 
-void Add(DrawRecord record) {
-  if (Record().options.recordFrames) Record().frames.back().draws.push_back(std::move(record));
+// Records one draw of `kind`, filled in by `fill`, when frames are kept; a
+// long run that keeps none builds no record at all.
+template <typename Fill>
+void Add(DrawKind kind, const kit::DrawState& state, Fill fill) {
+  Recording& recording = Record();
+  if (!recording.options.recordFrames) return;
+  DrawRecord& record = recording.frames.back().draws.emplace_back();
+  record.kind = kind;
+  record.state = state;
+  fill(record);
 }
 
 class HeadlessBackend final : public kit::Backend {
@@ -104,83 +112,70 @@ class HeadlessBackend final : public kit::Backend {
   void DrawImageRotated(int handle, const kit::Image& image, float cx, float cy, double scale,
                         double angle, bool transparent, bool mirrorX, bool mirrorY,
                         bool integerCentre, const kit::DrawState& state) override {
-    DrawRecord record;
-    record.kind = DrawKind::Image;
-    record.handle = handle;
-    record.image = image;
-    record.x = cx;
-    record.y = cy;
-    record.scale = scale;
-    record.angle = angle;
-    record.transparent = transparent;
-    record.mirrorX = mirrorX;
-    record.mirrorY = mirrorY;
-    record.integerCentre = integerCentre;
-    record.state = state;
-    Add(std::move(record));
+    Add(DrawKind::Image, state, [&](DrawRecord& record) {
+      record.handle = handle;
+      record.image = image;
+      record.x = cx;
+      record.y = cy;
+      record.scale = scale;
+      record.angle = angle;
+      record.transparent = transparent;
+      record.mirrorX = mirrorX;
+      record.mirrorY = mirrorY;
+      record.integerCentre = integerCentre;
+    });
   }
 
   void DrawImageQuad(int handle, const kit::Image& image, const kit::Point corners[4],
                      bool transparent, const kit::DrawState& state) override {
-    DrawRecord record;
-    record.kind = DrawKind::Quad;
-    record.handle = handle;
-    record.image = image;
-    std::copy(corners, corners + 4, record.corners);
-    record.transparent = transparent;
-    record.state = state;
-    Add(std::move(record));
+    Add(DrawKind::Quad, state, [&](DrawRecord& record) {
+      record.handle = handle;
+      record.image = image;
+      std::copy(corners, corners + 4, record.corners);
+      record.transparent = transparent;
+    });
   }
 
   void DrawRect(float x1, float y1, float x2, float y2, uint32_t colour, bool filled,
                 float thickness, const kit::DrawState& state) override {
-    DrawRecord record;
-    record.kind = DrawKind::Rect;
-    record.x = x1;
-    record.y = y1;
-    record.x2 = x2;
-    record.y2 = y2;
-    record.colour = colour;
-    record.filled = filled;
-    record.thickness = thickness;
-    record.state = state;
-    Add(std::move(record));
+    Add(DrawKind::Rect, state, [&](DrawRecord& record) {
+      record.x = x1;
+      record.y = y1;
+      record.x2 = x2;
+      record.y2 = y2;
+      record.colour = colour;
+      record.filled = filled;
+      record.thickness = thickness;
+    });
   }
 
   void DrawCircle(float cx, float cy, float radius, int segments, uint32_t colour, bool filled,
                   float thickness, const kit::DrawState& state) override {
-    DrawRecord record;
-    record.kind = DrawKind::Circle;
-    record.x = cx;
-    record.y = cy;
-    record.radius = radius;
-    record.segments = segments;
-    record.colour = colour;
-    record.filled = filled;
-    record.thickness = thickness;
-    record.state = state;
-    Add(std::move(record));
+    Add(DrawKind::Circle, state, [&](DrawRecord& record) {
+      record.x = cx;
+      record.y = cy;
+      record.radius = radius;
+      record.segments = segments;
+      record.colour = colour;
+      record.filled = filled;
+      record.thickness = thickness;
+    });
   }
 
-  void DrawText(int fontHandle, const kit::Font&, float x, float y, const std::string& text,
+  void DrawText(int fontHandle, const kit::Font&, float x, float y, std::string_view text,
                 uint32_t colour, uint32_t edgeColour, const kit::DrawState& state) override {
-    DrawRecord record;
-    record.kind = DrawKind::Text;
-    record.handle = fontHandle;
-    record.x = x;
-    record.y = y;
-    record.text = text;
-    record.colour = colour;
-    record.edgeColour = edgeColour;
-    record.state = state;
-    Add(std::move(record));
+    Add(DrawKind::Text, state, [&](DrawRecord& record) {
+      record.handle = fontHandle;
+      record.x = x;
+      record.y = y;
+      record.text.assign(text);
+      record.colour = colour;
+      record.edgeColour = edgeColour;
+    });
   }
 
   void StateChanged(const kit::DrawState& state) override {
-    DrawRecord record;
-    record.kind = DrawKind::State;
-    record.state = state;
-    Add(std::move(record));
+    Add(DrawKind::State, state, [](DrawRecord&) {});
   }
 
   void SampleInput(kit::InputState& out) override {

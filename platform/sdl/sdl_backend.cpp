@@ -9,6 +9,8 @@
 #include "platform/kit.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/input_devices.h"
+#include "platform/sdl/pixel_formats.h"
+#include "platform/sdl/scaled_copies.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/text_renderer.h"
 #include "platform/sdl/texture_store.h"
@@ -103,7 +105,10 @@ class SdlBackend final : public kit::Backend {
     return textures_.Add(sheet);
   }
 
-  void ReleaseSheet(int token) override { textures_.Remove(token); }
+  void ReleaseSheet(int token) override {
+    textures_.Remove(token);
+    scaled_.Forget(token);
+  }
   int CreateFont(int size, int /*thickness*/, int /*type*/) override { return text_.AddFont(size); }
 
   void DrawImageRotated(int handle, const kit::Image& image, float cx, float cy, double scale,
@@ -115,7 +120,7 @@ class SdlBackend final : public kit::Backend {
                 float thickness, const kit::DrawState& state) override;
   void DrawCircle(float cx, float cy, float radius, int segments, uint32_t colour, bool filled,
                   float thickness, const kit::DrawState& state) override;
-  void DrawText(int fontHandle, const kit::Font& font, float x, float y, const std::string& text,
+  void DrawText(int fontHandle, const kit::Font& font, float x, float y, std::string_view text,
                 uint32_t colour, uint32_t edgeColour, const kit::DrawState& state) override;
   // Every draw carries its state; there is nothing to record.
   void StateChanged(const kit::DrawState&) override {}
@@ -130,6 +135,9 @@ class SdlBackend final : public kit::Backend {
   void CloseScreen();
   void ApplyIcon();
   void DrawMesh(const Mesh& mesh, SDL_Texture* texture, SDL_BlendMode blend);
+  bool CopyScaled(const kit::Image& image, const SDL_FRect& target, SDL_RendererFlip flip,
+                  const Paint& paint);
+  bool FillRectangle(const SDL_FRect& target, const Paint& paint);
   void DrawTextTexture(const TextTexture& text, float x, float y, const Paint& paint);
   void CaptureFrame(int frame);
   bool Ended() const {
@@ -146,7 +154,11 @@ class SdlBackend final : public kit::Backend {
   SDL_Window* window_ = nullptr;
   SDL_Surface* offscreenTarget_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // SDL's software renderer: a display without a usable GPU, or offscreen.
+  bool software_ = false;
   TextureStore textures_;
+  ScaledCopies scaled_;  // used only by the software renderer
+  MeshBuilder meshes_;
   // Shapes are triangles of this pixel coloured by their vertices, so every
   // draw goes through the same textured path (see geometry.cpp).
   kit::Image whitePixel_;
@@ -206,9 +218,10 @@ void SdlBackend::Stop() {
 bool SdlBackend::OpenScreen() {
   const int width = std::max(1, screen_.width), height = std::max(1, screen_.height);
   if (options_.offscreen) {
-    offscreenTarget_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    offscreenTarget_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kOffscreenFormat);
     if (!offscreenTarget_) return false;
     renderer_ = SDL_CreateSoftwareRenderer(offscreenTarget_);
+    software_ = true;
     return renderer_ != nullptr;
   }
   window_ = SDL_CreateWindow(screen_.title.c_str(), screen_.windowX, screen_.windowY, width, height,
@@ -216,12 +229,16 @@ bool SdlBackend::OpenScreen() {
   if (!window_) return false;
   ApplyIcon();
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  SDL_RendererInfo info;
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   return renderer_ != nullptr;
 }
 
 // Textures and rendered texts die with their renderer, so they go first.
 void SdlBackend::CloseScreen() {
   textures_.DropTextures();
+  scaled_.Drop();
   text_.DropTextures();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (offscreenTarget_) SDL_FreeSurface(offscreenTarget_);
@@ -338,8 +355,6 @@ void SdlBackend::WaitForAnyKey() {
 void SdlBackend::DrawImageRotated(int /*handle*/, const kit::Image& image, float cx, float cy,
                                   double scale, double angle, bool transparent, bool mirrorX,
                                   bool mirrorY, bool integerCentre, const kit::DrawState& state) {
-  SDL_Texture* texture = textures_.TextureFor(renderer_, image);
-  if (!texture) return;
   const float width = static_cast<float>(image.width * scale);
   const float height = static_cast<float>(image.height * scale);
   // The integer form keeps the top-left on whole pixels, so an unscaled image
@@ -347,32 +362,85 @@ void SdlBackend::DrawImageRotated(int /*handle*/, const kit::Image& image, float
   const float halfWidth = integerCentre ? std::floor(width * 0.5f) : width * 0.5f;
   const float halfHeight = integerCentre ? std::floor(height * 0.5f) : height * 0.5f;
   const SDL_FRect target{cx - halfWidth, cy - halfHeight, width, height};
-  const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
-  ApplyToTexture(texture, PaintOf(state, transparent));
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &target, angle * kDegreesPerRadian, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  const auto flip = static_cast<SDL_RendererFlip>((mirrorX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                  (mirrorY ? SDL_FLIP_VERTICAL : 0));
+  const Paint paint = PaintOf(state, transparent);
+  if (angle == 0 && CopyScaled(image, target, flip, paint)) return;
+  SDL_Texture* texture = textures_.TextureFor(renderer_, image);
+  if (!texture) return;
+  ApplyToTexture(texture, paint);
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &target, angle * kDegreesPerRadian, nullptr, flip);
 }
 
 void SdlBackend::DrawImageQuad(int /*handle*/, const kit::Image& image, const kit::Point corners[4],
                                bool transparent, const kit::DrawState& state) {
-  SDL_Texture* texture = textures_.TextureFor(renderer_, image);
-  if (!texture) return;
   const Paint paint = PaintOf(state, transparent);
-  DrawMesh(QuadGrid(corners, paint.modulation, QuadCellsFor(corners, image)), texture, paint.blend);
+  const Mesh& mesh = meshes_.QuadGrid(corners, paint.modulation, QuadCellsFor(corners, image));
+  if (software_) {
+    const std::optional<SDL_FRect> rectangle = AsRectangle(mesh);
+    if (rectangle && CopyScaled(image, *rectangle, SDL_FLIP_NONE, paint)) return;
+  }
+  DrawMesh(mesh, textures_.TextureFor(renderer_, image), paint.blend);
 }
 
 void SdlBackend::DrawRect(float x1, float y1, float x2, float y2, uint32_t colour, bool filled,
                           float thickness, const kit::DrawState& state) {
   const Paint paint = PaintOf(state, false);
-  DrawMesh(RectMesh(x1, y1, x2, y2, filled, thickness, ShapeColour(colour, paint)),
-           textures_.TextureFor(renderer_, whitePixel_), paint.blend);
+  const Mesh& mesh = meshes_.Rect(x1, y1, x2, y2, filled, thickness, ShapeColour(colour, paint));
+  if (software_) {
+    const std::optional<SDL_FRect> rectangle = AsRectangle(mesh);
+    if (rectangle && FillRectangle(*rectangle, Paint{paint.blend, mesh.vertices[0].color})) return;
+  }
+  DrawMesh(mesh, textures_.TextureFor(renderer_, whitePixel_), paint.blend);
 }
 
 void SdlBackend::DrawCircle(float cx, float cy, float radius, int segments, uint32_t colour,
                             bool filled, float thickness, const kit::DrawState& state) {
   const Paint paint = PaintOf(state, false);
-  DrawMesh(CircleMesh(cx, cy, radius, segments, filled, thickness, ShapeColour(colour, paint)),
+  DrawMesh(meshes_.Circle(cx, cy, radius, segments, filled, thickness, ShapeColour(colour, paint)),
            textures_.TextureFor(renderer_, whitePixel_), paint.blend);
+}
+
+// SDL's software renderer draws a stretched or mirrored copy (and a mesh
+// that is one upright rectangle of a picture) by scaling the picture into
+// new surfaces first, every time. The scaled picture is kept instead and
+// copied as it is, which gives the same pixels; false leaves the draw to
+// SDL: another renderer, a plain copy, nothing to scale, or an opaque
+// mirrored copy (which SDL draws through masks).
+bool SdlBackend::CopyScaled(const kit::Image& image, const SDL_FRect& target,
+                            SDL_RendererFlip flip, const Paint& paint) {
+  if (!software_) return false;
+  // SDL cuts the target down to whole pixels before it scales.
+  const int width = static_cast<int>(target.w), height = static_cast<int>(target.h);
+  if (width <= 0 || height <= 0) return false;
+  if (flip == SDL_FLIP_NONE && width == image.width && height == image.height) return false;
+  if (flip != SDL_FLIP_NONE && paint.blend == SDL_BLENDMODE_NONE) return false;
+  const kit::Pixels* sheet = textures_.SheetUnder(image);
+  const int kind = ModulationKind(paint.blend, paint.modulation);
+  if (!sheet || kind < 0) return false;
+  SDL_Texture* copy = scaled_.Find(renderer_, image, *sheet, width, height, flip, kind);
+  if (!copy) return false;
+  ApplyToTexture(copy, paint);
+  const SDL_FRect placed{target.x, target.y, static_cast<float>(width),
+                         static_cast<float>(height)};
+  SDL_RenderCopyF(renderer_, copy, nullptr, &placed);
+  return true;
+}
+
+// SDL's software renderer draws a one-coloured upright rectangle of the
+// white pixel as that pixel stretched, tinted and blended onto it; its
+// rectangle fill does the same arithmetic on the same whole pixels, without
+// making the stretched pixel first. The paint's modulation is the colour.
+bool SdlBackend::FillRectangle(const SDL_FRect& target, const Paint& paint) {
+  const int width = static_cast<int>(target.w), height = static_cast<int>(target.h);
+  if (width <= 0 || height <= 0) return false;
+  const SDL_Color& colour = paint.modulation;
+  SDL_SetRenderDrawBlendMode(renderer_, paint.blend);
+  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+  const SDL_FRect placed{target.x, target.y, static_cast<float>(width),
+                         static_cast<float>(height)};
+  SDL_RenderFillRectF(renderer_, &placed);
+  return true;
 }
 
 // Vertex colours carry the tint and alpha; the texture's own modulation is
@@ -388,7 +456,7 @@ void SdlBackend::DrawMesh(const Mesh& mesh, SDL_Texture* texture, SDL_BlendMode 
 }
 
 void SdlBackend::DrawText(int /*fontHandle*/, const kit::Font& font, float x, float y,
-                          const std::string& text, uint32_t colour, uint32_t edgeColour,
+                          std::string_view text, uint32_t colour, uint32_t edgeColour,
                           const kit::DrawState& state) {
   if (const TextTexture* rendered = text_.Render(renderer_, font.token, text, colour, edgeColour)) {
     DrawTextTexture(*rendered, x, y, PaintOf(state, true));

@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/font_finder.h"
+#include "platform/sdl/texture_store.h"
 
 namespace sdl {
 namespace {
@@ -101,13 +102,9 @@ TextTexture Compose(SDL_Renderer* renderer, TTF_Font* font, int fontSize, const 
   canvas.rgba.assign(static_cast<size_t>(canvas.width) * canvas.height * 4, 0);
   for (const Layer& layer : layers) Over(canvas, layer);
 
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, canvas.width, canvas.height);
+  SDL_Texture* texture =
+      TextureFromRgba(renderer, canvas.rgba.data(), canvas.width, canvas.height, canvas.width * 4);
   if (!texture) return {};
-  if (SDL_UpdateTexture(texture, nullptr, canvas.rgba.data(), canvas.width * 4) != 0) {
-    SDL_DestroyTexture(texture);
-    return {};
-  }
   // Japanese faces put the top of the em box 0.88 em above the baseline.
   const int lead = std::max(0, TTF_FontAscent(font) - static_cast<int>(std::lround(0.88 * fontSize)));
   return TextTexture{texture, canvas.width, canvas.height, edge, lead};
@@ -154,19 +151,22 @@ TTF_Font* TextRenderer::FontOf(int token) {
   return slot.ttf;
 }
 
-const TextTexture* TextRenderer::Render(SDL_Renderer* renderer, int token, const std::string& text,
+const TextTexture* TextRenderer::Render(SDL_Renderer* renderer, int token, std::string_view text,
                                         uint32_t colour, uint32_t edgeColour) {
+  // Empty texts are drawn every frame by idle message lines.
+  if (text.empty()) return nullptr;
   colour &= 0xFFFFFF;
   edgeColour &= 0xFFFFFF;
-  const Key key{token, colour, edgeColour, text};
-  if (auto found = index_.find(key); found != index_.end()) {
+  if (auto found = index_.find(std::make_tuple(token, colour, edgeColour, text));
+      found != index_.end()) {
     recent_.splice(recent_.begin(), recent_, found->second);
     return &found->second->text;
   }
   TTF_Font* font = FontOf(token);
   if (!renderer || !font) return nullptr;
+  const Key key{token, colour, edgeColour, std::string(text)};
   const TextTexture rendered =
-      Compose(renderer, font, fonts_[token - 1].size, text, colour, edgeColour);
+      Compose(renderer, font, fonts_[token - 1].size, std::get<3>(key), colour, edgeColour);
   if (!rendered.texture) return nullptr;
 
   if (recent_.size() >= kCachedTexts) {

@@ -10,6 +10,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -43,7 +44,7 @@ class TextRenderer {
   // The text rendered in 0xRRGGBB with an outline when `edgeColour` is not 0;
   // line feeds start new lines. Null when there is nothing to draw (no face,
   // an empty text, an unknown token).
-  const TextTexture* Render(SDL_Renderer* renderer, int token, const std::string& text,
+  const TextTexture* Render(SDL_Renderer* renderer, int token, std::string_view text,
                             uint32_t colour, uint32_t edgeColour);
 
   // Rendered texts belong to one renderer.
@@ -66,7 +67,8 @@ class TextRenderer {
   bool started_ = false;
   std::vector<FontSlot> fonts_;
   std::list<Entry> recent_;  // most recently used first
-  std::map<Key, std::list<Entry>::iterator> index_;
+  // Found by a view of the text, so a text drawn again is not copied.
+  std::map<Key, std::list<Entry>::iterator, std::less<>> index_;
 };
 
 }  // namespace sdl

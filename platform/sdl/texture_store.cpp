@@ -1,8 +1,25 @@
 #include "platform/sdl/texture_store.h"
 
 #include <climits>
+#include <vector>
 
 namespace sdl {
+
+SDL_Texture* TextureFromRgba(SDL_Renderer* renderer, const uint8_t* rgba, int width, int height,
+                             int pitch) {
+  std::vector<uint8_t> converted(static_cast<size_t>(width) * height * 4);
+  if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, kTextureFormat,
+                        converted.data(), width * 4) != 0) {
+    return nullptr;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture && SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  return texture;
+}
 
 TextureStore::~TextureStore() { DropTextures(); }
 
@@ -21,29 +38,29 @@ void TextureStore::Remove(int token) {
   textures_.erase(first, last);
 }
 
+const kit::Pixels* TextureStore::SheetUnder(const kit::Image& image) const {
+  if (image.sheetToken < 1 || image.sheetToken > static_cast<int>(sheets_.size())) {
+    return nullptr;
+  }
+  const kit::Pixels* sheet = sheets_[image.sheetToken - 1].get();
+  if (!sheet || image.width <= 0 || image.height <= 0 || image.x < 0 || image.y < 0 ||
+      image.x + image.width > sheet->width || image.y + image.height > sheet->height) {
+    return nullptr;
+  }
+  return sheet;
+}
+
 SDL_Texture* TextureStore::TextureFor(SDL_Renderer* renderer, const kit::Image& image) {
-  if (!renderer || image.sheetToken < 1 || image.sheetToken > static_cast<int>(sheets_.size())) {
-    return nullptr;
-  }
-  if (!sheets_[image.sheetToken - 1]) return nullptr;
-  const kit::Pixels& sheet = *sheets_[image.sheetToken - 1];
-  if (image.width <= 0 || image.height <= 0 || image.x < 0 || image.y < 0 ||
-      image.x + image.width > sheet.width || image.y + image.height > sheet.height) {
-    return nullptr;
-  }
+  const kit::Pixels* found = renderer ? SheetUnder(image) : nullptr;
+  if (!found) return nullptr;
+  const kit::Pixels& sheet = *found;
   const Key key{image.sheetToken, image.x, image.y, image.width, image.height};
   if (auto found = textures_.find(key); found != textures_.end()) return found->second;
 
-  // RGBA32 names the byte order R, G, B, A in memory, which is the sheet's.
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-  if (!texture) return nullptr;
   const int pitch = sheet.width * 4;
   const uint8_t* first = sheet.rgba.data() + static_cast<size_t>(image.y) * pitch + image.x * 4;
-  if (SDL_UpdateTexture(texture, nullptr, first, pitch) != 0) {
-    SDL_DestroyTexture(texture);
-    return nullptr;
-  }
+  SDL_Texture* texture = TextureFromRgba(renderer, first, image.width, image.height, pitch);
+  if (!texture) return nullptr;
   textures_.emplace(key, texture);
   return texture;
 }

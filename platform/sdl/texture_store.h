@@ -11,8 +11,14 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sdl/pixel_formats.h"
 
 namespace sdl {
+
+// A static texture (kTextureFormat) of kit RGBA pixels, rows `pitch` bytes
+// apart; null when the renderer refuses it.
+SDL_Texture* TextureFromRgba(SDL_Renderer* renderer, const uint8_t* rgba, int width, int height,
+                             int pitch);
 
 class TextureStore {
  public:
@@ -29,6 +35,8 @@ class TextureStore {
   // The texture of the image's rectangle; null when the image does not lie
   // on a known sheet or the renderer refuses the texture.
   SDL_Texture* TextureFor(SDL_Renderer* renderer, const kit::Image& image);
+  // The sheet the image is a rectangle of; null when it lies on none.
+  const kit::Pixels* SheetUnder(const kit::Image& image) const;
 
   // Textures belong to one renderer; a new renderer makes them again.
   void DropTextures();

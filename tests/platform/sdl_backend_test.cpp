@@ -13,6 +13,7 @@
 #include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "platform/sdl/font_finder.h"
+#include "platform/sdl/geometry.h"
 #include "platform/sdl/key_table.h"
 #include "platform/sdl/pad_table.h"
 #include "platform/sdl/window_icon.h"
@@ -201,6 +202,212 @@ TEST_F(OffscreenBackend, QuadStretchesTheImageOntoATrapezoid) {
   EXPECT_TRUE(PixelNear(frame, 54, 12, kBlack));
   EXPECT_TRUE(PixelNear(frame, 32, 8, kBlack));
   EXPECT_TRUE(PixelNear(frame, 32, 52, kBlack));
+}
+
+// A sheet of every colour and alpha: no two neighbours alike, so a pixel
+// sampled or blended a little differently shows.
+std::shared_ptr<const kit::Pixels> PatternSheet(int width, int height) {
+  auto sheet = std::make_shared<kit::Pixels>();
+  sheet->width = width;
+  sheet->height = height;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      sheet->rgba.insert(sheet->rgba.end(), {static_cast<uint8_t>(x * 37 + y * 11),
+                                             static_cast<uint8_t>(x * 5 + y * 53),
+                                             static_cast<uint8_t>(x * y * 7 + 90),
+                                             static_cast<uint8_t>(x * 29 + y * 17)});
+    }
+  }
+  return sheet;
+}
+
+// SDL's own software renderer, drawn with SDL's calls alone, on an RGBA
+// screen with RGBA textures, the layouts the golden frames were made with:
+// what the backend's draws must come out as.
+class SdlReference {
+ public:
+  SdlReference(int width, int height)
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
+        renderer_(SDL_CreateSoftwareRenderer(surface_)) {}
+  ~SdlReference() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+
+  SDL_Renderer* renderer() { return renderer_; }
+
+  // The image's rectangle of its sheet, as a texture drawn with the kit's
+  // draw state the way the backend maps it.
+  SDL_Texture* Texture(const kit::Image& image, bool transparent, const kit::DrawState& state) {
+    const kit::Pixels& sheet = *image.sheet;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    SDL_UpdateTexture(texture, nullptr, &sheet.rgba[(image.y * sheet.width + image.x) * 4],
+                      sheet.width * 4);
+    SDL_SetTextureBlendMode(texture, Blend(transparent, state));
+    SDL_SetTextureColorMod(texture, state.tintR, state.tintG, state.tintB);
+    SDL_SetTextureAlphaMod(texture, state.blendMode == kBlendNone ? 255 : state.blendParam);
+    textures_.push_back(texture);
+    return texture;
+  }
+
+  static SDL_BlendMode Blend(bool transparent, const kit::DrawState& state) {
+    if (state.blendMode == kBlendAdd) return SDL_BLENDMODE_ADD;
+    if (state.blendMode == kBlendAlpha || transparent) return SDL_BLENDMODE_BLEND;
+    return SDL_BLENDMODE_NONE;
+  }
+
+  void Clear(Rgb colour) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, 255);
+    SDL_RenderClear(renderer_);
+  }
+
+  kit::Pixels Frame() {
+    kit::Pixels frame;
+    frame.width = surface_->w;
+    frame.height = surface_->h;
+    frame.rgba.resize(static_cast<size_t>(frame.width) * frame.height * 4);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(),
+                         frame.width * 4);
+    for (size_t i = 3; i < frame.rgba.size(); i += 4) frame.rgba[i] = 255;
+    for (SDL_Texture* texture : textures_) SDL_DestroyTexture(texture);
+    textures_.clear();
+    return frame;
+  }
+
+ private:
+  SDL_Surface* surface_;
+  SDL_Renderer* renderer_;
+  std::vector<SDL_Texture*> textures_;
+};
+
+::testing::AssertionResult SameFrame(const kit::Pixels& got, const kit::Pixels& want) {
+  if (got.width != want.width || got.height != want.height) {
+    return ::testing::AssertionFailure() << "frames differ in size";
+  }
+  int differing = 0;
+  std::string first;
+  for (int y = 0; y < got.height; ++y) {
+    for (int x = 0; x < got.width; ++x) {
+      const Rgb a = PixelAt(got, x, y), b = PixelAt(want, x, y);
+      if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+      if (differing++ == 0) {
+        first = (::testing::Message() << " first at (" << x << ", " << y << "): (" << a.r
+                                      << ", " << a.g << ", " << a.b << "), want (" << b.r << ", "
+                                      << b.g << ", " << b.b << ")")
+                    .GetString();
+      }
+    }
+  }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differing << " pixels differ;" << first;
+}
+
+// The software renderer's stretched and mirrored copies, and rectangles,
+// are drawn from kept pictures; every pixel must be the one SDL's own
+// rotated copy and geometry put there.
+TEST_F(OffscreenBackend, StretchedMirroredAndRectangleDrawsMatchSdlsOwnCopies) {
+  const kit::Image whole = Upload(PatternSheet(14, 10));
+  kit::Image tile = Upload(PatternSheet(24, 24));
+  tile.x = 8;
+  tile.y = 4;
+  tile.width = 9;
+  tile.height = 13;
+  const kit::DrawState plain = StateOf(kBlendNone, 0);
+  const struct {
+    const char* name;
+    const kit::Image* image;  // null: a filled rectangle of `colour`
+    float x, y;               // image centre, or the rectangle's first corner
+    double scale;             // for a rectangle: its size
+    bool mirrorX, mirrorY, transparent;
+    kit::DrawState state;
+    uint32_t colour;
+  } cases[] = {
+      {"stretched at a fractional centre", &whole, 30.4f, 29.7f, 1.6, false, false, true, plain, 0},
+      {"shrunk", &whole, 20.2f, 40.9f, 0.7, false, false, true, plain, 0},
+      {"a tile stretched", &tile, 33.5f, 31.25f, 2.3, false, false, true, plain, 0},
+      {"over the top-left edge", &whole, 3.3f, 2.6f, 2.5, false, false, true, plain, 0},
+      {"over the bottom-right edge", &tile, 61.7f, 60.2f, 1.9, false, false, true, plain, 0},
+      {"mirrored, unscaled", &whole, 31.5f, 30.5f, 1.0, true, false, true, plain, 0},
+      {"mirrored, scaled and tinted black", &tile, 30.6f, 33.1f, 3.0, true, false, true,
+       StateOf(kBlendNone, 0, {0, 0, 0}), 0},
+      {"upside down at half alpha", &whole, 28.1f, 35.8f, 2.0, false, true, true,
+       StateOf(kBlendAlpha, 128), 0},
+      {"mirrored over an edge", &tile, 60.3f, 4.4f, 2.2, true, false, true, plain, 0},
+      {"added", &whole, 32.0f, 32.0f, 1.3, false, false, true, StateOf(kBlendAdd, 200), 0},
+      {"tinted at an alpha", &tile, 25.7f, 27.3f, 1.45, false, false, true,
+       StateOf(kBlendAlpha, 77, {250, 120, 30}), 0},
+      {"opaque, stretched", &whole, 30.5f, 30.5f, 2.1, false, false, false, plain, 0},
+      {"opaque, mirrored", &whole, 30.5f, 30.5f, 2.1, true, false, false, plain, 0},
+      {"rectangle", nullptr, 5.3f, 7.8f, 40.6, false, false, false, plain, 0xC83214},
+      {"rectangle at an alpha", nullptr, 12.6f, 3.1f, 33.3, false, false, false,
+       StateOf(kBlendAlpha, 127), 0x1E64C8},
+      {"rectangle added and tinted", nullptr, -4.5f, 20.5f, 50.0, false, false, false,
+       StateOf(kBlendAdd, 90, {255, 128, 64}), 0xFFFFFF},
+      {"white rectangle", nullptr, 30.0f, 30.0f, 60.0, false, false, false, plain, 0xFFFFFF},
+      {"rectangle under a pixel wide", nullptr, 20.2f, 10.0f, 0.6, false, false, false, plain,
+       0x00FF00},
+  };
+  const Rgb background{40, 90, 160};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SdlReference reference(64, 64);
+    reference.Clear(background);
+    backend_->Clear(background.r, background.g, background.b);
+    if (c.image) {
+      backend_->DrawImageRotated(1, *c.image, c.x, c.y, c.scale, 0, c.transparent, c.mirrorX,
+                                 c.mirrorY, false, c.state);
+      const float width = static_cast<float>(c.image->width * c.scale);
+      const float height = static_cast<float>(c.image->height * c.scale);
+      const SDL_FRect target{c.x - width * 0.5f, c.y - height * 0.5f, width, height};
+      const int flip =
+          (c.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (c.mirrorY ? SDL_FLIP_VERTICAL : 0);
+      SDL_RenderCopyExF(reference.renderer(), reference.Texture(*c.image, c.transparent, c.state),
+                        nullptr, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else {
+      const float size = static_cast<float>(c.scale);
+      backend_->DrawRect(c.x, c.y, c.x + size, c.y + size, c.colour, true, 0, c.state);
+      // SDL's geometry with the backend's mesh: a white pixel coloured by the
+      // vertices.
+      const auto tinted = [&](uint32_t channel, int tint) {
+        return static_cast<Uint8>(((channel & 0xFF) * tint + 127) / 255);
+      };
+      const SDL_Color colour{tinted(c.colour >> 16, c.state.tintR),
+                             tinted(c.colour >> 8, c.state.tintG), tinted(c.colour, c.state.tintB),
+                             static_cast<Uint8>(c.state.blendMode == kBlendNone
+                                                    ? 255
+                                                    : c.state.blendParam)};
+      kit::Image white;
+      white.sheet = TwoToneSheet(1, 1, {255, 255, 255}, {255, 255, 255});
+      white.width = white.height = 1;
+      SDL_Texture* texture = reference.Texture(white, false, plain);
+      SDL_SetTextureBlendMode(texture, SdlReference::Blend(false, c.state));
+      sdl::MeshBuilder meshes;
+      const sdl::Mesh& mesh = meshes.Rect(c.x, c.y, c.x + size, c.y + size, true, 0, colour);
+      SDL_RenderGeometry(reference.renderer(), texture, mesh.vertices.data(),
+                         static_cast<int>(mesh.vertices.size()), mesh.indices.data(),
+                         static_cast<int>(mesh.indices.size()));
+    }
+    EXPECT_TRUE(SameFrame(Shot(), reference.Frame()));
+  }
+  // Twice over, so the second draw comes from what the first one kept.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    SdlReference reference(64, 64);
+    reference.Clear(background);
+    backend_->Clear(background.r, background.g, background.b);
+    const kit::Point corners[4] = {{4.5f, 6.25f}, {58.5f, 6.25f}, {58.5f, 50.75f}, {4.5f, 50.75f}};
+    const kit::DrawState state = StateOf(kBlendAlpha, 180, {200, 255, 100});
+    backend_->DrawImageQuad(1, tile, corners, true, state);
+    sdl::MeshBuilder meshes;
+    const sdl::Mesh& mesh = meshes.QuadGrid(corners, {200, 255, 100, 180}, 1);
+    SDL_Texture* texture = reference.Texture(tile, true, plain);
+    SDL_RenderGeometry(reference.renderer(), texture, mesh.vertices.data(),
+                       static_cast<int>(mesh.vertices.size()), mesh.indices.data(),
+                       static_cast<int>(mesh.indices.size()));
+    EXPECT_TRUE(SameFrame(Shot(), reference.Frame())) << "stretched quad";
+  }
 }
 
 // Window boxes stretch 6x6 tiles over hundreds of pixels; no part of such a
