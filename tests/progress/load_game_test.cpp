@@ -38,12 +38,12 @@ class LoadGameTest : public BattleScreenTest {
     return {lines, lines + kSlotLineCount};
   }
   // "save/a" with slot 1 in use: 3:07 played, chapter 4, second round, 325
-  // gems, upgrade levels 1 to 7.
+  // gems, upgrade levels 1 to 5, then 4 and 5.
   void WriteUsedSlot() {
     std::string plain = progress_testing::kFreshSaveText;
     const size_t slot1 = plain.find('\n', plain.find("\n0,") + 1) + 1;
     plain.replace(slot1, plain.find('\n', slot1) - slot1,
-                  "1,3,7,4,1,2025/01/02/03:04:05,325,1,2,3,4,5,6,7");
+                  "1,3,7,4,1,2025/01/02/03:04:05,325,1,2,3,4,5,4,5");
     ScrambleSaveText(plain);
     harness.tree().Write(kSaveFilePath, plain);
   }
@@ -56,9 +56,10 @@ class LoadGameTest : public BattleScreenTest {
     b.SetInt("StoryProgress", 4);
     b.SetInt("SaveRoundCnt", 1);
     b.SetInt("HaveEXP", 325);
-    int level = 1;
+    const int levels[] = {1, 2, 3, 4, 5, 4, 5};
+    int row = 0;
     for (const char* name : {"Add_HP", "Add_MP", "Add_SP", "Add_ATK", "Add_MGC", "Add_HealingCnt", "Add_HealingPow"}) {
-      b.player->SetInt(name, level++);
+      b.player->SetInt(name, levels[row++]);
     }
   }
 };
@@ -97,7 +98,7 @@ TEST_F(LoadGameTest, SaveCopiesTheRunningGameIntoTheSlotAndTheFile) {
   EXPECT_EQ(b.GetInt("2_min"), 7);
   EXPECT_EQ(b.GetInt("2_hor"), 3);
   EXPECT_EQ(b.GetInt("2_gem"), 325);
-  EXPECT_EQ(b.GetInt("2_healingPow"), 7);
+  EXPECT_EQ(b.GetInt("2_healingPow"), 5);
   EXPECT_EQ(b.GetInt("TimSec"), 0);  // the play clock's seconds are dropped
   EXPECT_EQ(b.GetInt("UseDataNum"), 2);
   const std::string date = b.GetString("2_YearMonthDateTime");
@@ -205,7 +206,7 @@ TEST_F(LoadGameTest, LoadCopiesTheSlotAndRestartsTheBaseCamp) {
   EXPECT_EQ(b.GetInt("HaveEXP"), 325);
   EXPECT_EQ(b.GetString("YMDT"), "2025/01/02/03:04:05");
   EXPECT_EQ(b.player->GetInt("Add_HP"), 1);
-  EXPECT_EQ(b.player->GetInt("Add_HealingPow"), 7);
+  EXPECT_EQ(b.player->GetInt("Add_HealingPow"), 5);
   EXPECT_EQ(EffectsAfter(1), (std::vector<std::string>{"Stopping.ogg", "Decision.ogg"}));
   EXPECT_EQ(harness.DebugText(), "base camp\n");
 }
