@@ -173,10 +173,8 @@ void LoadGame::CheckWrites() {
       for (auto& [slot, record] : write.before) writes.front().before[slot] = std::move(record);
       continue;
     }
-    if (SubGame* b = battle.get()) {
-      for (const auto& [slot, record] : write.before) SetSaveSlot(*b, slot, record);
-      RefreshTexts();
-    }
+    for (const auto& [slot, record] : write.before) SetSaveSlot(*battle.get(), slot, record);
+    RefreshTexts();
   }
 }
 
@@ -204,6 +202,9 @@ void LoadGame::ProcessInput(const int*) {
     SetState(1);
     return;
   }
+  // Before this frame's buttons: a save the player makes now starts from
+  // what the file is known to hold.
+  CheckWrites();
   if (GetInt("DataRulerF") != 0) return;
   const Game& g = *game();
   const int slot = GetInt("nowSelect");
@@ -227,7 +228,6 @@ void LoadGame::ProcessInput(const int*) {
 }
 
 void LoadGame::UpdateActor(float deltaTime) {
-  CheckWrites();
   if (noticeLeft > 0.0f) {
     noticeLeft -= deltaTime;
     if (noticeLeft <= 0.0f) helpText->SetText(kHelpLine);
