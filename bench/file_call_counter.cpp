@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
@@ -20,7 +21,7 @@ namespace {
 const pid_t kMainThread = getpid();
 
 // Only the main thread touches these; the other threads only count.
-std::vector<NotedFileCall>& Noted() {
+std::vector<NotedFileCall>& NotedCalls() {
   static std::vector<NotedFileCall> noted;
   return noted;
 }
@@ -35,27 +36,34 @@ thread_local bool noting = false;
 
 bool OnMainThread() { return gettid() == kMainThread; }
 
-void Note(FileCall call, std::string path) {
-  if (noting) return;
+// Runs `call` and, on the main thread, notes it with its time under `path`
+// (nothing when null: a descriptor not opened as a file, such as a pipe or
+// the standard streams); on the other threads only counts it.
+template <typename Call>
+auto Noted(FileCall kind, const char* path, Call call) {
+  if (noting) return call();
   if (!OnMainThread()) {
     ++otherThreadCalls;
-    return;
+    return call();
   }
-  noting = true;
-  Noted().push_back({currentFrame, call, std::move(path)});
-  noting = false;
+  const auto start = std::chrono::steady_clock::now();
+  auto result = call();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (path) {
+    noting = true;
+    NotedCalls().push_back({currentFrame, kind, path, ms});
+    noting = false;
+  }
+  return result;
 }
 
-// Reads and writes of the standard streams and of pipes are not file calls
-// of the game's: only descriptors opened as files are noted.
-void NoteOnFile(FileCall call, int fd) {
-  if (noting) return;
-  if (!OnMainThread()) {
-    ++otherThreadCalls;
-    return;
-  }
+// The path a descriptor of the main thread was opened with; null for any
+// other descriptor.
+const char* PathOf(int fd) {
+  if (noting || !OnMainThread()) return nullptr;
   const auto found = MainThreadFiles().find(fd);
-  if (found != MainThreadFiles().end()) Note(call, found->second);
+  return found != MainThreadFiles().end() ? found->second.c_str() : nullptr;
 }
 
 void Opened(int fd, const char* path) {
@@ -94,8 +102,8 @@ void SetFileCallFrame(int frame) { currentFrame = frame; }
 std::vector<NotedFileCall> TakeMainThreadFileCalls(int* others) {
   *others = otherThreadCalls.exchange(0);
   noting = true;
-  std::vector<NotedFileCall> taken = std::move(Noted());
-  Noted().clear();
+  std::vector<NotedFileCall> taken = std::move(NotedCalls());
+  NotedCalls().clear();
   noting = false;
   return taken;
 }
@@ -103,8 +111,8 @@ std::vector<NotedFileCall> TakeMainThreadFileCalls(int* others) {
 }  // namespace bench_support
 
 using bench_support::FileCall;
-using bench_support::Note;
-using bench_support::NoteOnFile;
+using bench_support::Noted;
+using bench_support::PathOf;
 
 // The C library's file calls, each noted and passed on to the real one.
 extern "C" {
@@ -115,8 +123,7 @@ int open(const char* path, int flags, ...) {
   const mode_t mode = bench_support::ModeOf(flags, args);
   va_end(args);
   static const auto real = bench_support::Real<int (*)(const char*, int, ...)>("open");
-  Note(FileCall::kOpen, path);
-  const int fd = real(path, flags, mode);
+  const int fd = Noted(FileCall::kOpen, path, [&] { return real(path, flags, mode); });
   bench_support::Opened(fd, path);
   return fd;
 }
@@ -127,8 +134,7 @@ int open64(const char* path, int flags, ...) {
   const mode_t mode = bench_support::ModeOf(flags, args);
   va_end(args);
   static const auto real = bench_support::Real<int (*)(const char*, int, ...)>("open64");
-  Note(FileCall::kOpen, path);
-  const int fd = real(path, flags, mode);
+  const int fd = Noted(FileCall::kOpen, path, [&] { return real(path, flags, mode); });
   bench_support::Opened(fd, path);
   return fd;
 }
@@ -139,24 +145,21 @@ int openat(int dir, const char* path, int flags, ...) {
   const mode_t mode = bench_support::ModeOf(flags, args);
   va_end(args);
   static const auto real = bench_support::Real<int (*)(int, const char*, int, ...)>("openat");
-  Note(FileCall::kOpen, path);
-  const int fd = real(dir, path, flags, mode);
+  const int fd = Noted(FileCall::kOpen, path, [&] { return real(dir, path, flags, mode); });
   bench_support::Opened(fd, path);
   return fd;
 }
 
 FILE* fopen(const char* path, const char* mode) {
   static const auto real = bench_support::Real<FILE* (*)(const char*, const char*)>("fopen");
-  Note(FileCall::kOpen, path);
-  FILE* file = real(path, mode);
+  FILE* file = Noted(FileCall::kOpen, path, [&] { return real(path, mode); });
   if (file) bench_support::Opened(fileno(file), path);
   return file;
 }
 
 FILE* fopen64(const char* path, const char* mode) {
   static const auto real = bench_support::Real<FILE* (*)(const char*, const char*)>("fopen64");
-  Note(FileCall::kOpen, path);
-  FILE* file = real(path, mode);
+  FILE* file = Noted(FileCall::kOpen, path, [&] { return real(path, mode); });
   if (file) bench_support::Opened(fileno(file), path);
   return file;
 }
@@ -175,88 +178,76 @@ int fclose(FILE* file) {
 
 ssize_t read(int fd, void* buffer, size_t size) {
   static const auto real = bench_support::Real<ssize_t (*)(int, void*, size_t)>("read");
-  NoteOnFile(FileCall::kRead, fd);
-  return real(fd, buffer, size);
+  return Noted(FileCall::kRead, PathOf(fd), [&] { return real(fd, buffer, size); });
 }
 
 ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
   static const auto real = bench_support::Real<ssize_t (*)(int, void*, size_t, off_t)>("pread");
-  NoteOnFile(FileCall::kRead, fd);
-  return real(fd, buffer, size, offset);
+  return Noted(FileCall::kRead, PathOf(fd), [&] { return real(fd, buffer, size, offset); });
 }
 
 ssize_t readv(int fd, const struct iovec* parts, int count) {
   static const auto real = bench_support::Real<ssize_t (*)(int, const iovec*, int)>("readv");
-  NoteOnFile(FileCall::kRead, fd);
-  return real(fd, parts, count);
+  return Noted(FileCall::kRead, PathOf(fd), [&] { return real(fd, parts, count); });
 }
 
 size_t fread(void* buffer, size_t size, size_t count, FILE* file) {
   static const auto real = bench_support::Real<size_t (*)(void*, size_t, size_t, FILE*)>("fread");
-  NoteOnFile(FileCall::kRead, fileno(file));
-  return real(buffer, size, count, file);
+  return Noted(FileCall::kRead, PathOf(fileno(file)), [&] { return real(buffer, size, count, file); });
 }
 
 ssize_t write(int fd, const void* bytes, size_t size) {
   static const auto real = bench_support::Real<ssize_t (*)(int, const void*, size_t)>("write");
-  NoteOnFile(FileCall::kWrite, fd);
-  return real(fd, bytes, size);
+  return Noted(FileCall::kWrite, PathOf(fd), [&] { return real(fd, bytes, size); });
 }
 
 ssize_t writev(int fd, const struct iovec* parts, int count) {
   static const auto real = bench_support::Real<ssize_t (*)(int, const iovec*, int)>("writev");
-  NoteOnFile(FileCall::kWrite, fd);
-  return real(fd, parts, count);
+  return Noted(FileCall::kWrite, PathOf(fd), [&] { return real(fd, parts, count); });
 }
 
 size_t fwrite(const void* bytes, size_t size, size_t count, FILE* file) {
   static const auto real =
       bench_support::Real<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite");
-  NoteOnFile(FileCall::kWrite, fileno(file));
-  return real(bytes, size, count, file);
+  return Noted(FileCall::kWrite, PathOf(fileno(file)), [&] { return real(bytes, size, count, file); });
 }
 
 int fsync(int fd) {
   static const auto real = bench_support::Real<int (*)(int)>("fsync");
-  NoteOnFile(FileCall::kSync, fd);
-  return real(fd);
+  return Noted(FileCall::kSync, PathOf(fd), [&] { return real(fd); });
 }
 
 int fdatasync(int fd) {
   static const auto real = bench_support::Real<int (*)(int)>("fdatasync");
-  NoteOnFile(FileCall::kSync, fd);
-  return real(fd);
+  return Noted(FileCall::kSync, PathOf(fd), [&] { return real(fd); });
 }
 
 int rename(const char* from, const char* to) {
   static const auto real = bench_support::Real<int (*)(const char*, const char*)>("rename");
-  Note(FileCall::kRename, std::string(from) + " -> " + to);
-  return real(from, to);
+  const std::string both = std::string(from) + " -> " + to;
+  return Noted(FileCall::kRename, both.c_str(), [&] { return real(from, to); });
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
   static const auto real =
       bench_support::Real<int (*)(int, const char*, int, const char*)>("renameat");
-  Note(FileCall::kRename, std::string(from) + " -> " + to);
-  return real(fromDir, from, toDir, to);
+  const std::string both = std::string(from) + " -> " + to;
+  return Noted(FileCall::kRename, both.c_str(), [&] { return real(fromDir, from, toDir, to); });
 }
 
 int unlink(const char* path) {
   static const auto real = bench_support::Real<int (*)(const char*)>("unlink");
-  Note(FileCall::kRemove, path);
-  return real(path);
+  return Noted(FileCall::kRemove, path, [&] { return real(path); });
 }
 
 int unlinkat(int dir, const char* path, int flags) {
   static const auto real = bench_support::Real<int (*)(int, const char*, int)>("unlinkat");
-  Note(FileCall::kRemove, path);
-  return real(dir, path, flags);
+  return Noted(FileCall::kRemove, path, [&] { return real(dir, path, flags); });
 }
 
 int remove(const char* path) {
   static const auto real = bench_support::Real<int (*)(const char*)>("remove");
-  Note(FileCall::kRemove, path);
-  return real(path);
+  return Noted(FileCall::kRemove, path, [&] { return real(path); });
 }
 
 }  // extern "C"

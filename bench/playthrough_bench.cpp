@@ -5,7 +5,7 @@
 // worst frame by wall time with the file calls it made, and every frame in
 // which the game thread itself touched a file: opened, read, wrote, synced,
 // renamed or removed one, through the kit or around it (the stalls a player
-// would see), with its time and what it did. The calls are caught at the C
+// would see), with its time, what it did and how long that took. The calls are caught at the C
 // library (bench/file_call_counter.h); those of the kit's own threads, which
 // cost the game thread nothing, are counted apart.
 //
@@ -50,24 +50,35 @@ struct FrameTimes {
   std::vector<double> wall;
 };
 
-// "3 open, 1 sync" for the calls [begin, end).
+// "3 open, 1 sync (0.123 ms)" for the calls [begin, end): how many of each
+// kind, and the time the game thread spent inside them.
 std::string Counts(const std::vector<NotedFileCall>& calls, size_t begin, size_t end) {
   int counts[bench_support::kFileCallKinds] = {};
-  for (size_t i = begin; i < end; ++i) ++counts[static_cast<int>(calls[i].call)];
+  double ms = 0.0;
+  for (size_t i = begin; i < end; ++i) {
+    ++counts[static_cast<int>(calls[i].call)];
+    ms += calls[i].ms;
+  }
   std::string text;
   for (int kind = 0; kind < bench_support::kFileCallKinds; ++kind) {
     if (counts[kind] == 0) continue;
     if (!text.empty()) text += ", ";
     text += std::to_string(counts[kind]) + " " + FileCallName(static_cast<FileCall>(kind));
   }
-  return text.empty() ? "no file calls" : text;
+  if (text.empty()) return "no file calls";
+  char time[32];
+  std::snprintf(time, sizeof time, " (%.3f ms)", ms);
+  return text + time;
 }
 
-// The first calls of [begin, end) with their paths; all of them when `all`.
+// The first calls of [begin, end) with their paths and times; all of them
+// when `all`.
 std::string Listed(const std::vector<NotedFileCall>& calls, size_t begin, size_t end, bool all) {
   std::string text;
   for (size_t i = begin; i < end && (all || i < begin + kCallsShown); ++i) {
-    text += std::string(" ") + FileCallName(calls[i].call) + " " + calls[i].path + ";";
+    char time[32];
+    std::snprintf(time, sizeof time, " %.3f ms;", calls[i].ms);
+    text += std::string(" ") + FileCallName(calls[i].call) + " " + calls[i].path + time;
   }
   if (!all && end - begin > kCallsShown) text += " ...";
   return text;
