@@ -30,10 +30,10 @@ int FileWriter::Queue(FileJob job) {
 
 int FileWriter::Outcome(int ticket) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (ticket <= 0 || ticket > lastTicket_) return kJobUnknown;
-  if (ticket > lastFinished_) return kJobPending;
+  if (ticket <= 0 || ticket > lastTicket_) return kWriteUnknown;
+  if (ticket > lastFinished_) return kWritePending;
   const int* kept = outcomes_[ticket % kOutcomesKept];
-  return kept[0] == ticket ? kept[1] : kJobUnknown;
+  return kept[0] == ticket ? kept[1] : kWriteUnknown;
 }
 
 bool FileWriter::TakeFailure(std::string* path) {
@@ -89,7 +89,7 @@ void FileWriter::Run() {
     lock.lock();
     int* kept = outcomes_[next.ticket % kOutcomesKept];
     kept[0] = next.ticket;
-    kept[1] = done ? kJobDone : kJobFailed;
+    kept[1] = done ? kWriteDone : kWriteFailed;
     lastFinished_ = next.ticket;
     if (!done) {
       if (failures_.size() == kFailuresKept) failures_.pop_front();

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/kit.h"
+
 namespace kit {
 
 enum class FileJobKind { kReplace, kCreate, kKeepAside, kRemoveTemporaries };
@@ -27,12 +29,6 @@ struct FileJob {
   std::string keptKey;   // and absolute
 };
 
-// A job's outcome, by ticket.
-constexpr int kJobDone = 1;
-constexpr int kJobPending = 0;
-constexpr int kJobFailed = -1;
-constexpr int kJobUnknown = -2;  // never given, or finished too long ago to be kept
-
 class FileWriter {
  public:
   FileWriter() = default;
@@ -43,6 +39,7 @@ class FileWriter {
 
   // Queues the job; its ticket (> 0).
   int Queue(FileJob job);
+  // kWriteDone, kWritePending, kWriteFailed or kWriteUnknown (kit.h).
   int Outcome(int ticket);
   // The path of the oldest failure not taken yet; false when there is none.
   bool TakeFailure(std::string* path);

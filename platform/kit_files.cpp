@@ -163,7 +163,7 @@ int WaitForFileWrites() {
 
 int ReadFileWhole(const char* path, char* buffer, int bufferSize) {
   if (!IsPath(path) || bufferSize < 0 || (buffer == nullptr && bufferSize > 0)) {
-    return kit::kUnreadable;
+    return kFileUnreadable;
   }
   const std::string key = FileKey(path);
   State().writer->WaitFor(key);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/kit.h"
+
 namespace kit {
 namespace {
 
@@ -117,9 +119,9 @@ void RemoveWriteTemporaries(const std::string& path) {
 int ReadFileUpTo(const std::string& path, char* buffer, int size) {
   // Not blocking, so that a pipe at the name cannot hold the caller.
   const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (file < 0) return errno == ENOENT || errno == ENOTDIR ? kNothingThere : kUnreadable;
+  if (file < 0) return errno == ENOENT || errno == ENOTDIR ? kFileMissing : kFileUnreadable;
   struct stat status {};
-  int result = kUnreadable;
+  int result = kFileUnreadable;
   if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
     // One byte past the buffer tells a file that does not fit; the size the
     // file claims is not trusted, as it may grow meanwhile.
@@ -136,7 +138,7 @@ int ReadFileUpTo(const std::string& path, char* buffer, int size) {
         break;
       }
       if (total == size) {
-        result = kLargerThanBuffer;
+        result = kFileTooLarge;
         break;
       }
       total += static_cast<int>(got);

@@ -1,8 +1,9 @@
 // The files the game writes (its saves and settings), done on the spot: a
-// file replaced whole or left as it was, a file moved aside, a file read
-// whole. The kit's writer thread (platform/file_writer.h) runs the first
-// two; reads run on the thread that asks, once that file's writes are done.
-// Internal to the platform layer.
+// file replaced whole or left as it was, a file moved aside, the leftovers
+// of a killed write removed, a file read whole. The kit's writer thread
+// (platform/file_writer.h) runs all but the read, which runs on the thread
+// that asks once that file's writes are done. Internal to the platform
+// layer.
 #pragma once
 
 #include <string>
@@ -30,13 +31,9 @@ bool MoveFileAside(const std::string& path, const std::string& keptPath);
 // Removes the temporary files a write killed before its rename left behind.
 void RemoveWriteTemporaries(const std::string& path);
 
-// What ReadFileUpTo found when it read no bytes.
-constexpr int kNothingThere = -1;
-constexpr int kLargerThanBuffer = -2;
-constexpr int kUnreadable = -3;  // not a plain file, not to be opened, or a read failed
-
 // Reads the file at `path` whole into `buffer` (`size` bytes; null when 0)
-// and returns its length, or one of the codes above.
+// and returns its length, or kFileMissing, kFileTooLarge or kFileUnreadable
+// (kit.h): anything that is not a plain file is unreadable.
 int ReadFileUpTo(const std::string& path, char* buffer, int size);
 
 }  // namespace kit

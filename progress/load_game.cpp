@@ -161,10 +161,10 @@ void LoadGame::WriteSaveFile(int slot, SaveSlotRecord before) {
 void LoadGame::CheckWrites() {
   while (!writes.empty()) {
     const int outcome = GetFileWriteResult(writes.front().ticket);
-    if (outcome == 0) return;  // still being written
+    if (outcome == kWritePending) return;
     SlotWrite write = std::move(writes.front());
     writes.pop_front();
-    if (outcome == 1) continue;
+    if (outcome == kWriteDone) continue;
     helpText->SetText(kNotWrittenNotice);
     noticeLeft = kNoticeSeconds;
     if (!writes.empty()) {

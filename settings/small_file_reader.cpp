@@ -5,14 +5,6 @@
 
 #include "platform/kit.h"
 
-namespace {
-
-// ReadFileWhole's answers when it read nothing.
-constexpr int kNothingThere = -1;
-constexpr int kTooLarge = -2;
-
-}  // namespace
-
 SmallFile ReadSmallFile(const std::string& path, std::uintmax_t maxBytes) {
   std::string bytes(static_cast<size_t>(std::min<std::uintmax_t>(maxBytes, INT_MAX)), '\0');
   const int length = ReadFileWhole(path.c_str(), bytes.data(), static_cast<int>(bytes.size()));
@@ -20,9 +12,9 @@ SmallFile ReadSmallFile(const std::string& path, std::uintmax_t maxBytes) {
   if (length >= 0) {
     bytes.resize(static_cast<size_t>(length));
     file.bytes = std::move(bytes);
-  } else if (length != kNothingThere) {
+  } else if (length != kFileMissing) {
     file.refused = true;
-    if (length == kTooLarge) {
+    if (length == kFileTooLarge) {
       PrintDebugText("%sが大きすぎます\n", path.c_str());
     } else {
       PrintDebugText("%sが読めませんでした\n", path.c_str());
@@ -33,5 +25,5 @@ SmallFile ReadSmallFile(const std::string& path, std::uintmax_t maxBytes) {
 
 bool CanReadSmallFile(const std::string& path) {
   const int length = ReadFileWhole(path.c_str(), nullptr, 0);
-  return length >= 0 || length == kTooLarge;
+  return length >= 0 || length == kFileTooLarge;
 }

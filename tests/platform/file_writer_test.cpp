@@ -34,7 +34,7 @@ class FileWriterTest : public ::testing::Test {
   static std::string Read(const char* path) {
     std::string bytes(1 << 20, '\0');
     const int length = ReadFileWhole(path, bytes.data(), static_cast<int>(bytes.size()));
-    return length < 0 ? "(" + std::to_string(length) + ")" : bytes.substr(0, length);
+    return length == kFileMissing ? "(missing)" : bytes.substr(0, length);
   }
   // The file as it is on the disk now, writes pending or not.
   std::string OnDisk(const char* path) const {
@@ -81,7 +81,7 @@ TEST_F(FileWriterTest, AReadWaitsForTheWritesOfItsFile) {
               static_cast<int>(bytes.size()));
     EXPECT_EQ(read.compare(0, bytes.size(), bytes), 0) << round;
   }
-  EXPECT_EQ(Read("save/none"), "(-1)");
+  EXPECT_EQ(Read("save/none"), "(missing)");
 }
 
 TEST_F(FileWriterTest, StoppingTheKitFinishesEveryWrite) {
@@ -118,12 +118,12 @@ TEST_F(FileWriterTest, AFailureIsToldByItsTicketAndOnceInTheList) {
   const int failed = Write("blocker/x", "lost");
   const int done = Write("save/x", "kept");
   WaitForFileWrites();
-  EXPECT_EQ(GetFileWriteResult(failed), -1);
-  EXPECT_EQ(GetFileWriteResult(done), 1);
+  EXPECT_EQ(GetFileWriteResult(failed), kWriteFailed);
+  EXPECT_EQ(GetFileWriteResult(done), kWriteDone);
   EXPECT_EQ(Failures(), std::vector<std::string>{"blocker/x"});
   EXPECT_EQ(Failures(), std::vector<std::string>{});
-  EXPECT_EQ(GetFileWriteResult(done + 1), -2);
-  EXPECT_EQ(GetFileWriteResult(0), -2);
+  EXPECT_EQ(GetFileWriteResult(done + 1), kWriteUnknown);
+  EXPECT_EQ(GetFileWriteResult(0), kWriteUnknown);
   EXPECT_EQ(WriteFileWhole(nullptr, "x", 1), -1);
   EXPECT_EQ(WriteFileWhole("save/x", nullptr, 1), -1);
   EXPECT_EQ(KeepFileAs("save/x", ""), -1);
@@ -136,9 +136,9 @@ TEST_F(FileWriterTest, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
   const int write = Write("save/x", "new");
   const int create = Write("save/x", "fresh", kWriteIfMissing);
   WaitForFileWrites();
-  EXPECT_EQ(GetFileWriteResult(keep), -1);
-  EXPECT_EQ(GetFileWriteResult(write), -1);
-  EXPECT_EQ(GetFileWriteResult(create), 1);  // something is there: nothing to do
+  EXPECT_EQ(GetFileWriteResult(keep), kWriteFailed);
+  EXPECT_EQ(GetFileWriteResult(write), kWriteFailed);
+  EXPECT_EQ(GetFileWriteResult(create), kWriteDone);  // something is there: nothing to do
   EXPECT_EQ(OnDisk("save/x"), "refused");
   EXPECT_EQ(Failures(), (std::vector<std::string>{"save/x.bad", "save/x"}));
 

@@ -168,7 +168,7 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndSaysSo) {
   FillSlots();
   const int write = WriteSaveFile(subGame);
   FinishWrites();
-  EXPECT_EQ(GetFileWriteResult(write), -1);
+  EXPECT_EQ(GetFileWriteResult(write), kWriteFailed);
   EXPECT_EQ(tree.Read(kSaveFilePath), before);
   EXPECT_EQ(DebugText(), kNotWritten);
 }
@@ -343,7 +343,7 @@ TEST_F(SaveFileTest, ARefusedFileThatCannotBeKeptIsNeverWrittenOver) {
   EXPECT_EQ(ReadSaveFile(subGame), -1);
   const int write = WriteSaveFile(subGame);
   FinishWrites();
-  EXPECT_EQ(GetFileWriteResult(write), -1);
+  EXPECT_EQ(GetFileWriteResult(write), kWriteFailed);
   EXPECT_EQ(tree.Read(kSaveFilePath), damaged);
   EXPECT_EQ(DebugText(), "save/a: スロット2の項目が足りません(2/14)\n" + kKeptAside +
                              "save/a.badが書き込めませんでした\n" + kNotWritten);

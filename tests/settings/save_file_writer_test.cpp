@@ -74,7 +74,7 @@ TEST_F(SaveFileWriterTest, ABlockedWriteKeepsTheOldFileAndSaysSoWhenTheGameNextL
   const int write = WriteSaveFileWhole(kSaved, "new\n");
   EXPECT_GT(write, 0);
   EXPECT_EQ(tree.Read(kSaved), "old\n");
-  EXPECT_EQ(GetFileWriteResult(write), -1);
+  EXPECT_EQ(GetFileWriteResult(write), kWriteFailed);
   EXPECT_TRUE(fs::is_directory(At(kTemporary)));
   EXPECT_EQ(TextAfterTheWrites(), "save/config.txtが書き込めませんでした\n");
   ReportFailedSaveWrites();  // said once

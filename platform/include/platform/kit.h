@@ -131,12 +131,18 @@ int WriteFileWhole(const char* path, const void* bytes, int size, int flags = 0)
 // fails the file's later writes fail too, so it is never written over.
 int KeepFileAs(const char* path, const char* keptPath);
 int RemoveUnfinishedWrites(const char* path);  // temporary files of a write killed midway
-int GetFileWriteResult(int ticket);  // 1 done, 0 still queued, -1 failed, -2 unknown or long past
+constexpr int kWriteDone = 1;
+constexpr int kWritePending = 0;
+constexpr int kWriteFailed = -1;
+constexpr int kWriteUnknown = -2;  // no such ticket, or one finished long ago
+int GetFileWriteResult(int ticket);
 // The path of the oldest failed write not taken yet (cut to fit): 1; none: 0.
 int TakeFailedFileWrite(char* path, int pathSize);
 int WaitForFileWrites();  // every write queued so far is done
-// The file whole in `buffer`: its length; -1 nothing there, -2 longer than
-// bufferSize, -3 not readable (a folder, no permission, a failed read).
+// The file whole in `buffer`: its length, or one of these.
+constexpr int kFileMissing = -1;     // nothing at all at the path
+constexpr int kFileTooLarge = -2;    // longer than bufferSize
+constexpr int kFileUnreadable = -3;  // a folder, no permission, a failed read
 int ReadFileWhole(const char* path, char* buffer, int bufferSize);
 
 // --- Input ------------------------------------------------------------------
