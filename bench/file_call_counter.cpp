@@ -193,7 +193,8 @@ ssize_t readv(int fd, const struct iovec* parts, int count) {
 
 size_t fread(void* buffer, size_t size, size_t count, FILE* file) {
   static const auto real = bench_support::Real<size_t (*)(void*, size_t, size_t, FILE*)>("fread");
-  return Noted(FileCall::kRead, PathOf(fileno(file)), [&] { return real(buffer, size, count, file); });
+  return Noted(FileCall::kRead, PathOf(fileno(file)),
+               [&] { return real(buffer, size, count, file); });
 }
 
 ssize_t write(int fd, const void* bytes, size_t size) {
@@ -209,7 +210,8 @@ ssize_t writev(int fd, const struct iovec* parts, int count) {
 size_t fwrite(const void* bytes, size_t size, size_t count, FILE* file) {
   static const auto real =
       bench_support::Real<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite");
-  return Noted(FileCall::kWrite, PathOf(fileno(file)), [&] { return real(bytes, size, count, file); });
+  return Noted(FileCall::kWrite, PathOf(fileno(file)),
+               [&] { return real(bytes, size, count, file); });
 }
 
 int fsync(int fd) {

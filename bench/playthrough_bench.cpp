@@ -121,7 +121,8 @@ void Report(int run, const FrameTimes& times, const std::vector<NotedFileCall>& 
   }
   std::printf("\n");
 
-  std::printf("  frames whose game thread made file calls: frame, CPU, wall, calls, first of them\n");
+  std::printf(
+      "  frames whose game thread made file calls: frame, CPU, wall, calls, first of them\n");
   size_t i = 0;
   int frames = 0;
   size_t inFrames = 0;
@@ -137,7 +138,8 @@ void Report(int run, const FrameTimes& times, const std::vector<NotedFileCall>& 
     }
     i = end;
   }
-  std::printf("  the game thread made %zu file calls in %d frames (%s); the kit's threads made %d\n",
+  std::printf(
+      "  the game thread made %zu file calls in %d frames (%s); the kit's threads made %d\n",
               inFrames, frames, Counts(calls, calls.size() - inFrames, calls.size()).c_str(),
               otherThreadCalls);
 }
@@ -149,7 +151,8 @@ int main(int argc, char** argv) {
   testing_support::GameHarness harness;
   testing_support::Playthrough player(harness, false);
   int otherThreadCalls = 0;
-  const std::vector<NotedFileCall> startUp = bench_support::TakeMainThreadFileCalls(&otherThreadCalls);
+  const std::vector<NotedFileCall> startUp =
+      bench_support::TakeMainThreadFileCalls(&otherThreadCalls);
   std::printf("start-up: the game thread made %s; the kit's threads made %d\n",
               Counts(startUp, 0, startUp.size()).c_str(), otherThreadCalls);
 
@@ -180,7 +183,9 @@ int main(int argc, char** argv) {
     std::vector<NotedFileCall> calls = bench_support::TakeMainThreadFileCalls(&otherThreadCalls);
     // Calls outside the frames (the player looking at the game) go first.
     std::stable_sort(calls.begin(), calls.end(),
-                     [](const NotedFileCall& a, const NotedFileCall& b) { return a.frame < b.frame; });
+                     [](const NotedFileCall& a, const NotedFileCall& b) {
+                       return a.frame < b.frame;
+                     });
     Report(run, times, calls, otherThreadCalls);
   }
   return 0;

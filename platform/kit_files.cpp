@@ -118,8 +118,9 @@ int WriteFileWhole(const char* path, const void* bytes, int size, int flags) {
   if (!IsPath(path) || size < 0 || (bytes == nullptr && size > 0)) {
     return -1;
   }
-  kit::FileJob job = JobFor(
-      (flags & kWriteIfMissing) != 0 ? kit::FileJobKind::kCreate : kit::FileJobKind::kReplace, path);
+  const kit::FileJobKind kind =
+      (flags & kWriteIfMissing) != 0 ? kit::FileJobKind::kCreate : kit::FileJobKind::kReplace;
+  kit::FileJob job = JobFor(kind, path);
   job.bytes.assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
   return State().writer->Queue(std::move(job));
 }
@@ -148,9 +149,9 @@ int TakeFailedFileWrite(char* path, int pathSize) {
   if (path == nullptr || pathSize <= 0 || !State().writer->TakeFailure(&failed)) {
     return 0;
   }
-  const size_t kept = failed.size() < static_cast<size_t>(pathSize)
-                          ? failed.size()
-                          : kit::Utf8CompleteLength(failed.c_str(), static_cast<size_t>(pathSize) - 1);
+  const size_t room = static_cast<size_t>(pathSize) - 1;
+  const size_t kept =
+      failed.size() <= room ? failed.size() : kit::Utf8CompleteLength(failed.c_str(), room);
   std::copy_n(failed.begin(), kept, path);
   path[kept] = '\0';
   return 1;

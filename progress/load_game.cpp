@@ -153,8 +153,7 @@ void LoadGame::ReadSaveFile() {
 
 void LoadGame::WriteSaveFile(int slot, SaveSlotRecord before) {
   const int ticket = ::WriteSaveFile(*battle.get());
-  // A later write carries this one's slot as well: the file then holds it
-  // once that one is written, whatever became of this one.
+  // What the slot held, to show again should the write fail.
   writes.push_back({ticket, {{slot, std::move(before)}}});
 }
 

@@ -12,9 +12,9 @@ void SayNotWritten(const char* path) { PrintDebugText("%sが書き込めませ�
 
 int HandOver(const std::string& path, std::string_view text, int flags) {
   // The kit takes an int length; the save files are a few hundred bytes.
-  const int ticket = text.size() <= static_cast<size_t>(INT_MAX)
-                         ? WriteFileWhole(path.c_str(), text.data(), static_cast<int>(text.size()), flags)
-                         : -1;
+  const bool fits = text.size() <= static_cast<size_t>(INT_MAX);
+  const int size = static_cast<int>(text.size());
+  const int ticket = fits ? WriteFileWhole(path.c_str(), text.data(), size, flags) : -1;
   if (ticket < 0) SayNotWritten(path.c_str());
   return ticket;
 }

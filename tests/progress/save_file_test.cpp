@@ -368,7 +368,8 @@ TEST_P(OutOfRangeSaveTest, IsBroughtIntoRangeWithAMessage) {
   std::string line;
   for (int f = 0; f < kSaveSlotFieldCount; ++f) {
     if (f > 0) line += ',';
-    line += kSaveSlotFields[f].isText ? "2025/03/07/21:05:09" : std::to_string(f == c.field ? c.written : 1);
+    const int number = f == c.field ? c.written : 1;
+    line += kSaveSlotFields[f].isText ? "2025/03/07/21:05:09" : std::to_string(number);
   }
   WritePlainSave("//h\n" + SlotLine(1) + "\n" + line + "\n" + SlotLine(1) + "\nend\n");
   ASSERT_EQ(ReadSaveFile(subGame), 0);

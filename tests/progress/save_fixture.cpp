@@ -67,7 +67,8 @@ void SaveFileTest::FillSlots() {
         const SaveSlotField& field = kSaveSlotFields[f];
         const int64_t value = 100 * slot + f + 1;
         const int64_t span = int64_t{field.most} - field.least + 1;
-        subGame.SetInt(name, static_cast<int>(value <= field.most ? value : field.least + value % span));
+        const int64_t kept = value <= field.most ? value : field.least + value % span;
+        subGame.SetInt(name, static_cast<int>(kept));
       }
     }
   }

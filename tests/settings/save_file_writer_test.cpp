@@ -129,7 +129,8 @@ TEST(SaveFilesAtStartUp, StaleTemporaryFilesAreRemovedAndLinkTargetsKept) {
   std::filesystem::create_symlink(tree.root() + "/outside.txt", tree.root() + "/save/CC.txt.tmp");
   harness.Start();
   WaitForFileWrites();
-  for (const char* stale : {"save/config.txt.tmp", "save/CC.txt.tmp", "save/a.tmp", "save/a.tmp2"}) {
+  for (const char* stale :
+       {"save/config.txt.tmp", "save/CC.txt.tmp", "save/a.tmp", "save/a.tmp2"}) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(tree.root() + "/" + stale))) << stale;
   }
   EXPECT_EQ(tree.Read("outside.txt"), "kept\n");
