@@ -9,6 +9,7 @@
 #include "framework/component.h"
 #include "framework/sprite_component.h"
 #include "platform/kit.h"
+#include "progress/save_file.h"
 #include "settings/button_map_file.h"
 #include "settings/config_file.h"
 #include "settings/save_file_writer.h"
@@ -42,7 +43,9 @@ bool Game::Initialize() {
     floatSettings[name] = std::make_shared<float>(1.0f);
   }
   // A save killed before its rename leaves its temporary file behind.
-  for (const char* path : {kConfigFilePath, kButtonMapPath}) RemoveStaleSaveTemporary(path);
+  for (const char* path : {kConfigFilePath, kButtonMapPath, kSaveFilePath}) {
+    RemoveStaleSaveTemporary(path);
+  }
   LoadConfig();
 
   // The preload lists decode side by side on the kit's loader threads while
@@ -149,6 +152,9 @@ void Game::Update() {
   int64_t now = GetMicroseconds();
   deltaTime = static_cast<float>(now - lastCount) / 1000000.0f;
   lastCount = now;
+
+  // Files handed over in earlier frames may have failed to be written since.
+  ReportFailedSaveWrites();
 
   ScriptObject* runner = story.get();
   if (runner && runner->script().state == kStoryRun && !subGameRunning) RunStoryLine();

@@ -1,79 +1,41 @@
 // The whole bundled game played through headless by the scripted player of
 // the play-through test, twice: the first run loads everything, the second
 // finds the caches warm. For each run, the game thread's CPU time per frame
-// (median, 99th percentile and maximum as shares of a 60 Hz frame), and
-// every frame in which the game thread itself opened files of the data tree
-// (the stalls a player would see), with its time and what it opened. Files
-// the loader threads open ahead are counted apart: they cost the game
-// thread nothing.
+// (median, 99th percentile and maximum as shares of a 60 Hz frame), the
+// worst frame by wall time with the file calls it made, and every frame in
+// which the game thread itself touched a file: opened, read, wrote, synced,
+// renamed or removed one, through the kit or around it (the stalls a player
+// would see), with its time, what it did and how long that took. The calls are caught at the C
+// library (bench/file_call_counter.h); those of the kit's own threads, which
+// cost the game thread nothing, are counted apart.
 //
-// Frames run back to back, not 60 a second, so the loader threads have far
+// Frames run back to back, not 60 a second, so the kit's threads have far
 // less time than in play; a frame that waits for them shows in its wall
 // time, which is reported beside the CPU time. With "--paced" each frame
 // starts on its 1/60 s tick, as a display paces the game (about 80 s a run).
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/file_access.h"
+#include "bench/file_call_counter.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/playthrough.h"
 
 namespace {
 
+using bench_support::FileCall;
+using bench_support::NotedFileCall;
+
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kRuns = 2;
 constexpr int kFrameLimit = 30000;
-constexpr size_t kPathsShown = 3;
+constexpr size_t kCallsShown = 4;
 constexpr size_t kSlowestShown = 5;
-
-struct FileOpen {
-  int frame;
-  std::string path;
-};
-
-// Passes every open on to the plain file access and notes those of the
-// game thread with the frame they happened in; the loader threads' opens
-// are only counted. Loader threads open files at any time, so the notes
-// are locked.
-class CountingAccess : public kit::FileAccess {
- public:
-  std::unique_ptr<kit::FileStream> Open(const std::string& path) override {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (std::this_thread::get_id() == gameThread_) {
-        opens_.push_back({frame.load(), path});
-      } else {
-        ++aheadOpens_;
-      }
-    }
-    return inner_->Open(path);
-  }
-
-  std::vector<FileOpen> Take(int* aheadOpens) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    *aheadOpens = aheadOpens_;
-    aheadOpens_ = 0;
-    return std::move(opens_);
-  }
-
-  std::atomic<int> frame{-1};
-
- private:
-  const std::thread::id gameThread_ = std::this_thread::get_id();
-  std::unique_ptr<kit::FileAccess> inner_ = kit::MakePlainFileAccess();
-  std::mutex mutex_;
-  std::vector<FileOpen> opens_;
-  int aheadOpens_ = 0;
-};
 
 double ThreadCpuMs() {
   timespec now{};
@@ -88,16 +50,65 @@ struct FrameTimes {
   std::vector<double> wall;
 };
 
-void Report(int run, const FrameTimes& times, const std::vector<FileOpen>& opens,
-            int aheadOpens) {
+// "3 open, 1 sync (0.123 ms)" for the calls [begin, end): how many of each
+// kind, and the time the game thread spent inside them.
+std::string Counts(const std::vector<NotedFileCall>& calls, size_t begin, size_t end) {
+  int counts[bench_support::kFileCallKinds] = {};
+  double ms = 0.0;
+  for (size_t i = begin; i < end; ++i) {
+    ++counts[static_cast<int>(calls[i].call)];
+    ms += calls[i].ms;
+  }
+  std::string text;
+  for (int kind = 0; kind < bench_support::kFileCallKinds; ++kind) {
+    if (counts[kind] == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(counts[kind]) + " " + FileCallName(static_cast<FileCall>(kind));
+  }
+  if (text.empty()) return "no file calls";
+  char time[32];
+  std::snprintf(time, sizeof time, " (%.3f ms)", ms);
+  return text + time;
+}
+
+// The first calls of [begin, end) with their paths and times; all of them
+// when `all`.
+std::string Listed(const std::vector<NotedFileCall>& calls, size_t begin, size_t end, bool all) {
+  std::string text;
+  for (size_t i = begin; i < end && (all || i < begin + kCallsShown); ++i) {
+    char time[32];
+    std::snprintf(time, sizeof time, " %.3f ms;", calls[i].ms);
+    text += std::string(" ") + FileCallName(calls[i].call) + " " + calls[i].path + time;
+  }
+  if (!all && end - begin > kCallsShown) text += " ...";
+  return text;
+}
+
+// The calls of one frame: [begin, end) of the sorted calls.
+std::pair<size_t, size_t> CallsOf(const std::vector<NotedFileCall>& calls, int frame) {
+  const auto first = std::lower_bound(calls.begin(), calls.end(), frame,
+                                      [](const NotedFileCall& c, int f) { return c.frame < f; });
+  auto last = first;
+  while (last != calls.end() && last->frame == frame) ++last;
+  return {static_cast<size_t>(first - calls.begin()), static_cast<size_t>(last - calls.begin())};
+}
+
+void Report(int run, const FrameTimes& times, const std::vector<NotedFileCall>& calls,
+            int otherThreadCalls) {
   std::vector<double> cpu = times.cpu;
   std::sort(cpu.begin(), cpu.end());
   const auto at = [&](double q) { return cpu[static_cast<size_t>(q * (cpu.size() - 1))]; };
+  const auto worstWall = std::max_element(times.wall.begin(), times.wall.end());
   std::printf("run %d: %zu frames; game-thread CPU per frame: median %.4f ms (%.2f%% of 16.67 ms), "
               "p99 %.4f ms (%.2f%%), max %.4f ms (%.2f%%); max wall %.4f ms (%.2f%%)\n",
               run, cpu.size(), at(0.5), Share(at(0.5)), at(0.99), Share(at(0.99)), cpu.back(),
-              Share(cpu.back()), *std::max_element(times.wall.begin(), times.wall.end()),
-              Share(*std::max_element(times.wall.begin(), times.wall.end())));
+              Share(cpu.back()), *worstWall, Share(*worstWall));
+
+  const int worst = static_cast<int>(worstWall - times.wall.begin());
+  const auto [worstBegin, worstEnd] = CallsOf(calls, worst);
+  std::printf("  worst frame by wall time: %d, wall %.3f ms, CPU %.3f ms: %s%s\n", worst,
+              times.wall[worst], times.cpu[worst], Counts(calls, worstBegin, worstEnd).c_str(),
+              Listed(calls, worstBegin, worstEnd, true).c_str());
 
   std::vector<int> slowest(times.cpu.size());
   for (size_t frame = 0; frame < slowest.size(); ++frame) slowest[frame] = static_cast<int>(frame);
@@ -110,26 +121,27 @@ void Report(int run, const FrameTimes& times, const std::vector<FileOpen>& opens
   }
   std::printf("\n");
 
-  std::printf("  frames whose game thread opened files: frame, CPU, wall, opens, first paths\n");
+  std::printf(
+      "  frames whose game thread made file calls: frame, CPU, wall, calls, first of them\n");
   size_t i = 0;
-  int framesWithOpens = 0;
-  while (i < opens.size()) {
-    const int frame = opens[i].frame;
-    size_t end = i;
-    while (end < opens.size() && opens[end].frame == frame) ++end;
-    std::string paths;
-    for (size_t k = i; k < end && k < i + kPathsShown; ++k) paths += " " + opens[k].path;
-    if (end - i > kPathsShown) paths += " ...";
-    const bool inFrame = frame >= 0 && frame < static_cast<int>(times.cpu.size());
-    const double cpuMs = inFrame ? times.cpu[frame] : 0.0;
-    const double wallMs = inFrame ? times.wall[frame] : 0.0;
-    std::printf("  %6d %8.3f ms (%6.2f%%) %8.3f ms %3zu%s\n", frame, cpuMs, Share(cpuMs), wallMs,
-                end - i, paths.c_str());
-    ++framesWithOpens;
+  int frames = 0;
+  size_t inFrames = 0;
+  while (i < calls.size()) {
+    const int frame = calls[i].frame;
+    const size_t end = CallsOf(calls, frame).second;
+    if (frame >= 0 && frame < static_cast<int>(times.cpu.size())) {
+      std::printf("  %6d %8.3f ms (%6.2f%%) %8.3f ms  %s:%s\n", frame, times.cpu[frame],
+                  Share(times.cpu[frame]), times.wall[frame], Counts(calls, i, end).c_str(),
+                  Listed(calls, i, end, false).c_str());
+      ++frames;
+      inFrames += end - i;
+    }
     i = end;
   }
-  std::printf("  %d frames opened %zu files on the game thread; the loader threads opened %d\n",
-              framesWithOpens, opens.size(), aheadOpens);
+  std::printf(
+      "  the game thread made %zu file calls in %d frames (%s); the kit's threads made %d\n",
+              inFrames, frames, Counts(calls, calls.size() - inFrames, calls.size()).c_str(),
+              otherThreadCalls);
 }
 
 }  // namespace
@@ -137,17 +149,15 @@ void Report(int run, const FrameTimes& times, const std::vector<FileOpen>& opens
 int main(int argc, char** argv) {
   const bool paced = argc > 1 && std::string(argv[1]) == "--paced";
   testing_support::GameHarness harness;
-  // Installed before the start-up so the preload and every read ahead go
-  // through it too; an access a program installs stays in place.
-  auto counting = std::make_unique<CountingAccess>();
-  CountingAccess& access = *counting;
-  kit::InstallFileAccess(std::move(counting));
   testing_support::Playthrough player(harness, false);
+  int otherThreadCalls = 0;
+  const std::vector<NotedFileCall> startUp =
+      bench_support::TakeMainThreadFileCalls(&otherThreadCalls);
+  std::printf("start-up: the game thread made %s; the kit's threads made %d\n",
+              Counts(startUp, 0, startUp.size()).c_str(), otherThreadCalls);
 
   for (int run = 1; run <= kRuns; ++run) {
     FrameTimes times;
-    int aheadOpens = 0;
-    access.Take(&aheadOpens);
     bool finished = false;
     const auto firstTick = std::chrono::steady_clock::now();
     while (!finished && static_cast<int>(times.cpu.size()) < kFrameLimit) {
@@ -156,24 +166,27 @@ int main(int argc, char** argv) {
             firstTick + std::chrono::duration<double, std::milli>(kBudgetMs * times.cpu.size()));
       }
       player.ChooseInput();
-      access.frame = static_cast<int>(times.cpu.size());
+      bench_support::SetFileCallFrame(static_cast<int>(times.cpu.size()));
       const double cpuStart = ThreadCpuMs();
       const auto start = std::chrono::steady_clock::now();
       player.Step();
       const auto stop = std::chrono::steady_clock::now();
       times.cpu.push_back(ThreadCpuMs() - cpuStart);
       times.wall.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
-      access.frame = -1;
+      bench_support::SetFileCallFrame(-1);
       finished = player.Observe();
     }
     if (!finished) {
       std::printf("run %d did not reach the title again in %d frames\n", run, kFrameLimit);
       return 1;
     }
-    std::vector<FileOpen> opens = access.Take(&aheadOpens);
-    std::stable_sort(opens.begin(), opens.end(),
-                     [](const FileOpen& a, const FileOpen& b) { return a.frame < b.frame; });
-    Report(run, times, opens, aheadOpens);
+    std::vector<NotedFileCall> calls = bench_support::TakeMainThreadFileCalls(&otherThreadCalls);
+    // Calls outside the frames (the player looking at the game) go first.
+    std::stable_sort(calls.begin(), calls.end(),
+                     [](const NotedFileCall& a, const NotedFileCall& b) {
+                       return a.frame < b.frame;
+                     });
+    Report(run, times, calls, otherThreadCalls);
   }
   return 0;
 }

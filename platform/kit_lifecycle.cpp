@@ -82,6 +82,8 @@ int StartKit() {
 
 int StopKit() {
   kit::KitState& state = State();
+  // What the game saved last must be on the disk before the program ends.
+  state.writer->WaitForAll();
   if (!state.backend) {
     return -1;
   }

@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/file_access.h"
 #include "platform/file_loader.h"
+#include "platform/file_writer.h"
 #include "platform/handle_table.h"
 #include "platform/image_store.h"
 #include "platform/kit_settings.h"
@@ -62,6 +63,8 @@ struct KitState {
   // Shared with the backend, whose device thread may still pull from it.
   std::shared_ptr<Mixer> mixer = std::make_shared<Mixer>();
   std::unique_ptr<DecodeWorker> decoder = std::make_unique<DecodeWorker>();
+  // Replaced with the state, it finishes its writes first.
+  std::unique_ptr<FileWriter> writer = std::make_unique<FileWriter>();
   // Last, so its threads stop before anything else goes.
   std::unique_ptr<FileLoader> loader = std::make_unique<FileLoader>(LoaderThreadCount());
 };

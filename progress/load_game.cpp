@@ -13,7 +13,6 @@
 #include "framework/virtual_buttons.h"
 #include "framework/wind_box.h"
 #include "platform/kit.h"
-#include "progress/save_slot_values.h"
 #include "story/script_object.h"
 
 namespace {
@@ -42,6 +41,10 @@ constexpr SlotPair kPlayerPairs[] = {{"_hp", "Add_HP"},
                                      {"_healingCnt", "Add_HealingCnt"},
                                      {"_healingPow", "Add_HealingPow"}};
 constexpr const char* kDateSuffix = "_YearMonthDateTime";
+constexpr const char* kHelpLine = "B:決定 Y:削除 A:戻る";
+// In the help line, where the player looks, for as long as a notice shows.
+constexpr const char* kNotWrittenNotice = "セーブデータを書き込めませんでした";
+constexpr float kNoticeSeconds = 3.0f;
 
 std::string SlotName(int slot, const char* suffix) { return std::to_string(slot) + suffix; }
 
@@ -111,7 +114,7 @@ LoadGame::LoadGame(Game* game, SubGame* owner, bool save)
     return text;
   };
   titleText = makeText(title);
-  helpText = makeText("B:決定 Y:削除 A:戻る");
+  helpText = makeText(kHelpLine);
 
   AddFloat("firstPoint_X", 0.0f);
   AddFloat("firstPoint_Y", 0.0f);
@@ -148,7 +151,31 @@ void LoadGame::ReadSaveFile() {
   if (::ReadSaveFile(*battle.get()) == 0) RefreshTexts();
 }
 
-void LoadGame::WriteSaveFile() { ::WriteSaveFile(*battle.get()); }
+void LoadGame::WriteSaveFile(int slot, SaveSlotRecord before) {
+  const int ticket = ::WriteSaveFile(*battle.get());
+  // What the slot held, to show again should the write fail.
+  writes.push_back({ticket, {{slot, std::move(before)}}});
+}
+
+void LoadGame::CheckWrites() {
+  while (!writes.empty()) {
+    const int outcome = GetFileWriteResult(writes.front().ticket);
+    if (outcome == kWritePending) return;
+    SlotWrite write = std::move(writes.front());
+    writes.pop_front();
+    if (outcome == kWriteDone) continue;
+    helpText->SetText(kNotWrittenNotice);
+    noticeLeft = kNoticeSeconds;
+    if (!writes.empty()) {
+      // The next write carries these slots; should it fail too, they go
+      // back to what they held before this one.
+      for (auto& [slot, record] : write.before) writes.front().before[slot] = std::move(record);
+      continue;
+    }
+    for (const auto& [slot, record] : write.before) SetSaveSlot(*battle.get(), slot, record);
+    RefreshTexts();
+  }
+}
 
 void LoadGame::RefreshTexts() {
   const SubGame& b = *battle.get();
@@ -161,7 +188,8 @@ void LoadGame::RefreshTexts() {
     lines[1] = text;
     std::snprintf(text, sizeof text, "所持ジェミ　%05d", value("_gem"));
     lines[2] = text;
-    std::snprintf(text, sizeof text, "進行度　　　%02d/11", value("_storyProgress"));
+    std::snprintf(text, sizeof text, "進行度　　　%02d/%02d", value("_storyProgress"),
+                  kStoryChapters);
     lines[3] = text;
     lines[4] = std::to_string(SaturatingAdd(value("_roundCnt"), 1)) + "周目";
   }
@@ -173,6 +201,9 @@ void LoadGame::ProcessInput(const int*) {
     SetState(1);
     return;
   }
+  // Before this frame's buttons: a save the player makes now starts from
+  // what the file is known to hold.
+  CheckWrites();
   if (GetInt("DataRulerF") != 0) return;
   const Game& g = *game();
   const int slot = GetInt("nowSelect");
@@ -196,6 +227,10 @@ void LoadGame::ProcessInput(const int*) {
 }
 
 void LoadGame::UpdateActor(float deltaTime) {
+  if (noticeLeft > 0.0f) {
+    noticeLeft -= deltaTime;
+    if (noticeLeft <= 0.0f) helpText->SetText(kHelpLine);
+  }
   if (GetInt("DataRulerF") != 0) {
     float& count = *GetFloatPtr("DataRulerCnt");
     count += deltaTime;
@@ -240,6 +275,7 @@ void LoadGame::LoadSlot(int slot) {
 void LoadGame::SaveSlot(int slot) {
   if (GetInt("DataRulerF") != 0) return;
   SubGame& b = *battle.get();
+  SaveSlotRecord before = GetSaveSlot(b, slot);
   b.SetInt(SlotName(slot, "_existence"), 1);
   for (const SlotPair& pair : kBattlePairs) {
     b.SetInt(SlotName(slot, pair.suffix), b.GetInt(pair.running));
@@ -254,7 +290,7 @@ void LoadGame::SaveSlot(int slot) {
   game()->PlaySound("se,finish");
   b.SetInt("UseDataNum", slot);
   RefreshTexts();
-  WriteSaveFile();
+  WriteSaveFile(slot, std::move(before));
   Lock();
 }
 
@@ -266,17 +302,13 @@ void LoadGame::DeleteSlot(int slot) {
     return;
   }
   DropPlaySeconds(b);
-  for (const SaveSlotField& field : kSaveSlotFields) {
-    const std::string name = SaveSlotValueName(slot, field);
-    if (field.isText) {
-      b.SetString(name, kUnsetSlotDate);
-    } else {
-      b.SetInt(name, 0);
-    }
-  }
+  SaveSlotRecord before = GetSaveSlot(b, slot);
+  SaveSlotRecord deleted;
+  deleted.date = kUnsetSlotDate;
+  SetSaveSlot(b, slot, deleted);
   game()->PlaySound("se,Stopping");
   RefreshTexts();
-  WriteSaveFile();
+  WriteSaveFile(slot, std::move(before));
   Lock();
 }
 

@@ -4,12 +4,15 @@
 // "loadGame" while the screen is open.
 #pragma once
 
+#include <deque>
+#include <map>
 #include <string>
 
 #include "framework/actor.h"
 #include "framework/actor_link.h"
 #include "framework/sprite_component.h"
 #include "progress/save_file.h"
+#include "progress/save_slot_values.h"
 
 class SubGame;
 class TextSpriteComponent;
@@ -42,8 +45,19 @@ class LoadGame : public Actor {
   const LoadGameDraw& slots() const { return *slotsDraw; }
 
  private:
+  // A write of "save/a" handed over and not yet known to be on the disk,
+  // with what the slots it changed held before it.
+  struct SlotWrite {
+    int ticket;
+    std::map<int, SaveSlotRecord> before;
+  };
+
   void ReadSaveFile();
-  void WriteSaveFile();
+  // Hands the slots over to be written; `before` is what `slot` held.
+  void WriteSaveFile(int slot, SaveSlotRecord before);
+  // Looks at the writes handed over: a slot whose write failed shows again
+  // what the file holds, and the help line says that the save was not made.
+  void CheckWrites();
   void RefreshTexts();
   void LoadSlot(int slot);
   void SaveSlot(int slot);
@@ -56,4 +70,6 @@ class LoadGame : public Actor {
   TextSpriteComponent* titleText = nullptr;
   TextSpriteComponent* helpText = nullptr;
   uint8_t saveMode = 0;
+  std::deque<SlotWrite> writes;  // oldest first, as the kit carries them out
+  float noticeLeft = 0.0f;       // seconds the help line still shows the notice
 };

@@ -14,6 +14,7 @@
 #include "framework/virtual_buttons.h"
 #include "framework/wind_box.h"
 #include "platform/kit.h"
+#include "progress/upgrade_levels.h"
 #include "story/image_command.h"
 #include "story/script_object.h"
 
@@ -35,13 +36,13 @@ struct ShopRow {
   const char* description;
 };
 constexpr ShopRow kRows[kPowerUpRows] = {
-    {"Add_HP", 10, "ＨＰＵＰ　　 ", "ＨＰが上昇します"},
-    {"Add_MP", 10, "ＭＰ回収ＵＰ ", "ＭＰ回収力が上昇します。ＨＰが少し上昇します。"},
-    {"Add_SP", 10, "ＳＰ回復ＵＰ ", "ＳＰ回復力が上昇します。ＨＰが少し上昇します。"},
-    {"Add_ATK", 10, "打撃ＵＰ　　 ", "打撃の威力が上昇します。ＨＰがほんの少し上昇します。"},
-    {"Add_MGC", 10, "魔法ＵＰ　　 ", "魔法の威力が上昇します。ＨＰがほんの少し上昇します。"},
-    {"Add_HealingCnt", 5, "回復回数ＵＰ ", "回復できる回数が増えます。"},
-    {"Add_HealingPow", 5, "回復力ＵＰ　 ", "回復する量が上昇します。"},
+    {"Add_HP", kUpgradeLevels, "ＨＰＵＰ　　 ", "ＨＰが上昇します"},
+    {"Add_MP", kUpgradeLevels, "ＭＰ回収ＵＰ ", "ＭＰ回収力が上昇します。ＨＰが少し上昇します。"},
+    {"Add_SP", kUpgradeLevels, "ＳＰ回復ＵＰ ", "ＳＰ回復力が上昇します。ＨＰが少し上昇します。"},
+    {"Add_ATK", kUpgradeLevels, "打撃ＵＰ　　 ", "打撃の威力が上昇します。ＨＰがほんの少し上昇します。"},
+    {"Add_MGC", kUpgradeLevels, "魔法ＵＰ　　 ", "魔法の威力が上昇します。ＨＰがほんの少し上昇します。"},
+    {"Add_HealingCnt", kHealingUpgradeLevels, "回復回数ＵＰ ", "回復できる回数が増えます。"},
+    {"Add_HealingPow", kHealingUpgradeLevels, "回復力ＵＰ　 ", "回復する量が上昇します。"},
 };
 
 // The first seven levels have set prices; later ones grow by a factor that

@@ -25,22 +25,26 @@ constexpr size_t kSaveLineMaxLength = 13 * 11 + 13 + kSaveDateMaxBytes;
 // save file.
 constexpr std::uintmax_t kSaveFileMaxBytes = 64 * 1024;
 
-// Copies the three slots of "save/a" into `subGame`'s slot values. Returns 0,
-// or -1 with every value unchanged when the file cannot be opened (silently)
-// or is damaged (with a message on the debug text).
+// Copies the three slots of "save/a" into `subGame`'s slot values, numbers
+// a game cannot have saved brought into range with a message. Returns 0, or
+// -1 with every value unchanged when there is no file (silently) or when the
+// file is refused: damaged, too large or unreadable, which the debug text
+// says, and then moved aside so that no save writes over it
+// (KeepRefusedSaveFile).
 int ReadSaveFile(Actor& subGame);
-// The same for the file's bytes, still scrambled, already in memory.
+// The same for the file's bytes, still scrambled, already in memory (a
+// refusal only says so).
 int ReadSaveBytes(std::string_view scrambled, Actor& subGame);
 
 // The bytes WriteSaveFile stores for `subGame`'s three slots, scrambled.
 std::string SaveFileBytes(const Actor& subGame);
 
-// Replaces "save/a" whole with `subGame`'s three slots, making "save/" when
-// missing. On failure the old file stays, the debug text says so and the
-// result is false.
-bool WriteSaveFile(const Actor& subGame);
+// Hands over `subGame`'s three slots to replace "save/a" whole, making
+// "save/" when missing (settings/save_file_writer.h): the ticket of the
+// write. On failure the old file stays and the debug text says so.
+int WriteSaveFile(const Actor& subGame);
 
-// Makes a file of three empty slots when nothing is at "save/a" (and
+// Has a file of three empty slots made when nothing is at "save/a" (and
 // "save/" when missing); a file that is there is left as it is, readable or
 // not. A failure says so on the debug text.
 void EnsureSaveFile();

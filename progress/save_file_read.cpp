@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -8,20 +9,15 @@
 #include "progress/save_lines.h"
 #include "progress/save_scramble.h"
 #include "progress/save_slot_values.h"
+#include "settings/save_file_writer.h"
 #include "settings/small_file_reader.h"
 #include "story/split_fields.h"
 
 namespace {
 
-// One slot line's values, checked before any of them is set.
-struct SlotValues {
-  int numbers[kSaveSlotFieldCount] = {};
-  std::string date;
-};
-
 // A slot line's fourteen fields, or nothing after a message when one is
 // missing or a number field does not hold an int.
-std::optional<SlotValues> ParseSlotLine(const std::string& line, int slot) {
+std::optional<SaveSlotRecord> ParseSlotLine(const std::string& line, int slot) {
   char fields[kSaveSlotFieldCount][kFieldSize];
   const int count = SplitFields(line.c_str(), fields, ',', kSaveSlotFieldCount);
   if (count < kSaveSlotFieldCount) {
@@ -29,10 +25,10 @@ std::optional<SlotValues> ParseSlotLine(const std::string& line, int slot) {
                    kSaveSlotFieldCount);
     return std::nullopt;
   }
-  SlotValues values;
+  SaveSlotRecord record;
   for (int f = 0; f < kSaveSlotFieldCount; ++f) {
     if (kSaveSlotFields[f].isText) {
-      values.date = fields[f];
+      record.date = fields[f];
       continue;
     }
     const std::optional<int> number = ReadCheckedIntPrefix(fields[f]);
@@ -41,19 +37,23 @@ std::optional<SlotValues> ParseSlotLine(const std::string& line, int slot) {
                      f + 1, fields[f]);
       return std::nullopt;
     }
-    values.numbers[f] = *number;
+    record.numbers[f] = *number;
   }
-  return values;
+  return record;
 }
 
-void SetSlot(Actor& subGame, int slot, const SlotValues& values) {
+// Brings every number into what a game can have saved (the shop would show
+// "-4/10" and sell a level for nothing), saying which.
+void ClampSlot(SaveSlotRecord& record, int slot) {
   for (int f = 0; f < kSaveSlotFieldCount; ++f) {
-    const std::string name = SaveSlotValueName(slot, kSaveSlotFields[f]);
-    if (kSaveSlotFields[f].isText) {
-      subGame.SetString(name, values.date);
-    } else {
-      subGame.SetInt(name, values.numbers[f]);
-    }
+    const SaveSlotField& field = kSaveSlotFields[f];
+    int& number = record.numbers[f];
+    const int kept = std::clamp(number, field.least, field.most);
+    if (field.isText || kept == number) continue;
+    // The suffix without its "_" is the field's name in the file's header.
+    PrintDebugText("%s: スロット%dの%sが範囲外なので%dを%dにしました\n", kSaveFilePath, slot,
+                   field.suffix + 1, number, kept);
+    number = kept;
   }
 }
 
@@ -70,18 +70,23 @@ int ReadSaveBytes(std::string_view scrambled, Actor& subGame) {
     return -1;
   }
   // All three slots are checked first: a damaged file changes nothing.
-  SlotValues slots[kSaveFileSlotCount];
+  SaveSlotRecord slots[kSaveFileSlotCount];
   for (int slot = 0; slot < kSaveFileSlotCount; ++slot) {
-    std::optional<SlotValues> values = ParseSlotLine((*lines)[slot], slot);
-    if (!values) return -1;
-    slots[slot] = std::move(*values);
+    std::optional<SaveSlotRecord> record = ParseSlotLine((*lines)[slot], slot);
+    if (!record) return -1;
+    slots[slot] = std::move(*record);
   }
-  for (int slot = 0; slot < kSaveFileSlotCount; ++slot) SetSlot(subGame, slot, slots[slot]);
+  for (int slot = 0; slot < kSaveFileSlotCount; ++slot) {
+    ClampSlot(slots[slot], slot);
+    SetSaveSlot(subGame, slot, slots[slot]);
+  }
   return 0;
 }
 
 int ReadSaveFile(Actor& subGame) {
-  const std::optional<std::string> bytes = ReadSmallFile(kSaveFilePath, kSaveFileMaxBytes);
-  if (!bytes) return -1;
-  return ReadSaveBytes(*bytes, subGame);
+  const SmallFile file = ReadSmallFile(kSaveFilePath, kSaveFileMaxBytes);
+  const bool refused = file.refused || (file.bytes && ReadSaveBytes(*file.bytes, subGame) != 0);
+  // The next save would write over what the player can still mend by hand.
+  if (refused) KeepRefusedSaveFile(kSaveFilePath);
+  return file.bytes && !refused ? 0 : -1;
 }

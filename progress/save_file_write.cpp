@@ -7,7 +7,6 @@
 #include "progress/save_scramble.h"
 #include "progress/save_slot_values.h"
 #include "settings/save_file_writer.h"
-#include "settings/small_file_reader.h"
 
 namespace {
 
@@ -50,15 +49,14 @@ std::string SaveFileBytes(const Actor& subGame) {
   return text;
 }
 
-bool WriteSaveFile(const Actor& subGame) {
+int WriteSaveFile(const Actor& subGame) {
   return WriteSaveFileWhole(kSaveFilePath, SaveFileBytes(subGame));
 }
 
 void EnsureSaveFile() {
-  if (!IsFileMissing(kSaveFilePath)) return;
   std::string text(kCommentLine);
   for (int slot = 0; slot < kSaveFileSlotCount; ++slot) text += kEmptySlotLine;
   text += kEndLine;
   ScrambleSaveText(text);
-  WriteSaveFileWhole(kSaveFilePath, text);
+  CreateSaveFileWhole(kSaveFilePath, text);
 }

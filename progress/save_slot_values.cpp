@@ -18,3 +18,27 @@ void RegisterSaveSlotValues(Actor& subGame) {
     }
   }
 }
+
+SaveSlotRecord GetSaveSlot(const Actor& subGame, int slot) {
+  SaveSlotRecord record;
+  for (int f = 0; f < kSaveSlotFieldCount; ++f) {
+    const std::string name = SaveSlotValueName(slot, kSaveSlotFields[f]);
+    if (kSaveSlotFields[f].isText) {
+      record.date = subGame.GetString(name);
+    } else {
+      record.numbers[f] = subGame.GetInt(name);
+    }
+  }
+  return record;
+}
+
+void SetSaveSlot(Actor& subGame, int slot, const SaveSlotRecord& record) {
+  for (int f = 0; f < kSaveSlotFieldCount; ++f) {
+    const std::string name = SaveSlotValueName(slot, kSaveSlotFields[f]);
+    if (kSaveSlotFields[f].isText) {
+      subGame.SetString(name, record.date);
+    } else {
+      subGame.SetInt(name, record.numbers[f]);
+    }
+  }
+}

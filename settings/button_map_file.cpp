@@ -1,12 +1,12 @@
 #include "settings/button_map_file.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "settings/config_file.h"
 #include "settings/save_file_writer.h"
+#include "settings/small_file_reader.h"
 
-bool ButtonMapFileExists() { return std::ifstream(kButtonMapPath).is_open(); }
+bool ButtonMapFileExists() { return CanReadSmallFile(kButtonMapPath); }
 
 bool ReadButtonMap(int (&codes)[kButtonMapSize]) {
   const auto values = ReadHashedValues(kButtonMapPath, kButtonMapSize);
@@ -16,5 +16,5 @@ bool ReadButtonMap(int (&codes)[kButtonMapSize]) {
 }
 
 bool WriteButtonMap(const int (&codes)[kButtonMapSize]) {
-  return WriteSaveFileWhole(kButtonMapPath, FormatHashedValues(codes, kButtonMapSize));
+  return WriteSaveFileWhole(kButtonMapPath, FormatHashedValues(codes, kButtonMapSize)) > 0;
 }

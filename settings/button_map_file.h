@@ -11,6 +11,7 @@ bool ButtonMapFileExists();
 // Fills `codes` from the file when it is good; leaves them alone otherwise.
 bool ReadButtonMap(int (&codes)[kButtonMapSize]);
 
-// Replaces the file whole; on failure the old file stays and the debug text
-// says so.
+// Hands the file over to be replaced whole (settings/save_file_writer.h);
+// false when it could not even be handed over. On failure the old file
+// stays and the debug text says so.
 bool WriteButtonMap(const int (&codes)[kButtonMapSize]);

@@ -46,7 +46,7 @@ uint32_t HashValues(const int* values, size_t count) {
 }
 
 std::optional<std::vector<int>> ReadHashedValues(const char* path, size_t count) {
-  const std::optional<std::string> text = ReadSmallFile(path, kSettingsFileMaxBytes);
+  const std::optional<std::string> text = ReadSmallFile(path, kSettingsFileMaxBytes).bytes;
   if (!text) return std::nullopt;
 
   std::vector<int> values;

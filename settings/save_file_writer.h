@@ -1,18 +1,31 @@
-// Writing the small files under "save/" so that a failure never costs the
-// player what was saved before.
+// Writing the files under "save/" so that a failure never costs the player
+// what was saved before, and never stalls a frame: the bytes go to the kit's
+// writer thread, which replaces each file whole or leaves it as it was. The
+// writes of one file land in the order they were made, and a read of a file
+// (settings/small_file_reader.h) finds the last of them.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Replaces the file at `path` with `text` whole, or leaves the old file as it
-// was: the text goes to "<path>.tmp" beside it and is renamed over the old
-// file only once it is completely on disk. The folder is made when missing.
-// A failure says so on the debug text and returns false. Whatever stands at
-// the temporary name first is removed (a link, never its target), and the
-// temporary file is made new, so nothing is written outside "save/".
-bool WriteSaveFileWhole(const std::string& path, std::string_view text);
+// Hands `text` over to replace the file at `path` whole (the folder is made
+// when missing). Returns the write's ticket, for GetFileWriteResult. A
+// failure shows on the debug text once ReportFailedSaveWrites finds it.
+int WriteSaveFileWhole(const std::string& path, std::string_view text);
 
-// Removes a "<path>.tmp" left by a save that was killed before its rename;
-// the game calls it at start for each of its save files.
+// The same, only when nothing at all is at `path`: a file that is there,
+// readable or not, is left as it is.
+int CreateSaveFileWhole(const std::string& path, std::string_view text);
+
+// Moves a file the reader refused to "<path>.bad" (replacing an older one)
+// before any later write can replace it, and says so on the debug text. If
+// it cannot be moved, the later writes of that file fail and say so.
+void KeepRefusedSaveFile(const std::string& path);
+
+// Removes the temporary files a save killed before its rename left beside
+// `path`; the game does this at start for each of its files.
 void RemoveStaleSaveTemporary(const std::string& path);
+
+// Says on the debug text which files could not be written since the last
+// call; the game calls it once a frame.
+void ReportFailedSaveWrites();

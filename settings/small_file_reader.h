@@ -1,17 +1,21 @@
-// Reading the small files under "save/" whole, the counterpart of
-// settings/save_file_writer.h.
+// Reading the files under "save/" whole, the counterpart of
+// settings/save_file_writer.h: a read finds the last write the game made of
+// the file, waiting for it when it is still being written.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-// The bytes of the file at `path`, or nothing when it cannot be opened, when
-// its size cannot be learnt or exceeds `maxBytes`, or when reading fails. A
-// missing file is the usual first run and passes silently; the other
-// failures say so on the debug text.
-std::optional<std::string> ReadSmallFile(const std::string& path, std::uintmax_t maxBytes);
+struct SmallFile {
+  std::optional<std::string> bytes;  // the file whole, when it could be read
+  // Something is there that is not to be read: a file over the size given,
+  // a folder, a file without permission, a failed read. Said on the debug
+  // text; a missing file (the usual first run) is not refused, and silent.
+  bool refused = false;
+};
 
-// True only when nothing at all is at `path`: a file that is there but cannot
-// be opened is not missing, and must not be replaced as if it were.
-bool IsFileMissing(const std::string& path);
+SmallFile ReadSmallFile(const std::string& path, std::uintmax_t maxBytes);
+
+// Whether a file that can be read is at `path`, good or damaged.
+bool CanReadSmallFile(const std::string& path);

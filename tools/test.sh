@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite: the
 # release build, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the tests that run the kit's loader threads under
-# ThreadSanitizer, and short fuzzing runs. Each stage starts with a heading;
-# the last line sums the stages up.
+# UndefinedBehaviorSanitizer, the tests that run the kit's loader and writer
+# threads under ThreadSanitizer, and short fuzzing runs. Each stage starts
+# with a heading; the last line sums the stages up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -61,10 +61,10 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_SANITIZE=O
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests sanitizers build-sanitize
 
-# The kit's loader threads and the state they share, under ThreadSanitizer:
-# only the tests that run them (the kit's, the story's read-ahead and the
-# whole game played through), without the window backend.
-heading threads "ThreadSanitizer: the kit's loader threads"
+# The kit's loader and writer threads and the state they share, under
+# ThreadSanitizer: only the tests that run them (the kit's, the story's
+# read-ahead and the whole game played through), without the window backend.
+heading threads "ThreadSanitizer: the kit's loader and writer threads"
 thread_suites=(loader_tests platform_tests story_runner_tests playthrough_tests)
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BUILD_SDL=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread

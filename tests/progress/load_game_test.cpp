@@ -1,6 +1,7 @@
 // The save/load screen on a running battle: the cursor over three slots,
 // saving, loading and deleting through it, the lock after a save or delete,
-// and which story line runs once it closes.
+// which story line runs once it closes, and what it shows when "save/a"
+// cannot be written or read.
 #include "progress/load_game.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/text_sprite_component.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "progress/power_up.h"
 #include "progress/save_scramble.h"
 #include "progress/save_slot_values.h"
 #include "story/script_object.h"
@@ -26,6 +29,12 @@ std::vector<std::string> Flow(const char* command) {
   return {command, "@@print:passed over", "@@print:after", "@@waite:menu"};
 }
 
+// A slot of a fresh file as its block shows it.
+const std::vector<std::string> kFreshLines = {"0000/00/00 00:00:00", "プレイ時間　00:00",
+                                              "所持ジェミ　00000", "進行度　　　00/11", "1周目"};
+constexpr const char* kHelpLine = "B:決定 Y:削除 A:戻る";
+constexpr const char* kNotWrittenNotice = "セーブデータを書き込めませんでした";
+
 // A deleted slot as its block shows it.
 const std::vector<std::string> kDeletedLines = {"0000/00/00/00:00:00", "プレイ時間　00:00",
                                                 "所持ジェミ　00000", "進行度　　　00/11", "1周目"};
@@ -33,19 +42,38 @@ const std::vector<std::string> kDeletedLines = {"0000/00/00/00:00:00", "プレ�
 class LoadGameTest : public BattleScreenTest {
  protected:
   LoadGame* screen() { return Find<LoadGame>(); }
+  std::string HelpLine() {
+    for (const headless::DrawRecord& draw : harness.LastFrame().draws) {
+      if (draw.kind == headless::DrawKind::Text && draw.y == 144.0f) return draw.text;
+    }
+    return "(not drawn)";
+  }
   std::vector<std::string> Lines(int slot) {
     const std::string* lines = &screen()->slots().slotLines[slot * kSlotLineCount];
     return {lines, lines + kSlotLineCount};
   }
   // "save/a" with slot 1 in use: 3:07 played, chapter 4, second round, 325
-  // gems, upgrade levels 1 to 7.
-  void WriteUsedSlot() {
+  // gems, upgrade levels 1 to 5, then 4 and 5.
+  void WriteUsedSlot(const std::string& line = "1,3,7,4,1,2025/01/02/03:04:05,325,1,2,3,4,5,4,5") {
     std::string plain = progress_testing::kFreshSaveText;
     const size_t slot1 = plain.find('\n', plain.find("\n0,") + 1) + 1;
-    plain.replace(slot1, plain.find('\n', slot1) - slot1,
-                  "1,3,7,4,1,2025/01/02/03:04:05,325,1,2,3,4,5,6,7");
+    plain.replace(slot1, plain.find('\n', slot1) - slot1, line);
     ScrambleSaveText(plain);
     harness.tree().Write(kSaveFilePath, plain);
+  }
+  // Folders that are not the game's to remove at both names a write puts
+  // its temporary file at: no save can be written.
+  void BlockSaves() {
+    harness.tree().Write("save/a.tmp/kept", "not the game's");
+    harness.tree().Write("save/a.tmp2/kept", "not the game's");
+  }
+  // Steps to the end of the frame in which the slot's "_existence" becomes
+  // `existence`: the frame of a save or a delete, whose write the screen
+  // looks at from the next frame on.
+  void StepUntilExistence(int slot, int existence) {
+    const std::string name = std::to_string(slot) + "_existence";
+    for (int frame = 0; frame < 100 && battle().GetInt(name) != existence; ++frame) harness.Step();
+    ASSERT_EQ(battle().GetInt(name), existence);
   }
   // The running values a save copies.
   void SetRunningValues() {
@@ -56,9 +84,10 @@ class LoadGameTest : public BattleScreenTest {
     b.SetInt("StoryProgress", 4);
     b.SetInt("SaveRoundCnt", 1);
     b.SetInt("HaveEXP", 325);
-    int level = 1;
+    const int levels[] = {1, 2, 3, 4, 5, 4, 5};
+    int row = 0;
     for (const char* name : {"Add_HP", "Add_MP", "Add_SP", "Add_ATK", "Add_MGC", "Add_HealingCnt", "Add_HealingPow"}) {
-      b.player->SetInt(name, level++);
+      b.player->SetInt(name, levels[row++]);
     }
   }
 };
@@ -97,7 +126,7 @@ TEST_F(LoadGameTest, SaveCopiesTheRunningGameIntoTheSlotAndTheFile) {
   EXPECT_EQ(b.GetInt("2_min"), 7);
   EXPECT_EQ(b.GetInt("2_hor"), 3);
   EXPECT_EQ(b.GetInt("2_gem"), 325);
-  EXPECT_EQ(b.GetInt("2_healingPow"), 7);
+  EXPECT_EQ(b.GetInt("2_healingPow"), 5);
   EXPECT_EQ(b.GetInt("TimSec"), 0);  // the play clock's seconds are dropped
   EXPECT_EQ(b.GetInt("UseDataNum"), 2);
   const std::string date = b.GetString("2_YearMonthDateTime");
@@ -205,7 +234,7 @@ TEST_F(LoadGameTest, LoadCopiesTheSlotAndRestartsTheBaseCamp) {
   EXPECT_EQ(b.GetInt("HaveEXP"), 325);
   EXPECT_EQ(b.GetString("YMDT"), "2025/01/02/03:04:05");
   EXPECT_EQ(b.player->GetInt("Add_HP"), 1);
-  EXPECT_EQ(b.player->GetInt("Add_HealingPow"), 7);
+  EXPECT_EQ(b.player->GetInt("Add_HealingPow"), 5);
   EXPECT_EQ(EffectsAfter(1), (std::vector<std::string>{"Stopping.ogg", "Decision.ogg"}));
   EXPECT_EQ(harness.DebugText(), "base camp\n");
 }
@@ -245,6 +274,117 @@ TEST_F(LoadGameTest, AModeThatIsNotANumberOpensNothing) {
   harness.Step(kFirstPress);
   EXPECT_EQ(screen(), nullptr);
   EXPECT_EQ(harness.DebugText(), "ScriptError ScriptLine 2：@@LoadGame:save\n");
+}
+
+// The frame of the save shows the slot saved, as it always has; once the
+// writer has failed, the next frame shows the slot as the file holds it and
+// says so where the player looks, and the debug text says which file.
+TEST_F(LoadGameTest, AFailedSaveShowsANoticeAndTheSlotAsTheFileHoldsIt) {
+  StartBattle(Flow("@@LoadGame:1"), {{kPadB}});
+  BlockSaves();  // once the battle has made the file
+  SetRunningValues();
+  StepUntilExistence(0, 1);
+  SubGame& b = battle();
+  EXPECT_EQ(Lines(0)[2], "所持ジェミ　00325");
+  EXPECT_EQ(HelpLine(), kHelpLine);
+
+  WaitForFileWrites();
+  harness.Step();
+  EXPECT_EQ(b.GetInt("0_existence"), 0);
+  EXPECT_EQ(b.GetInt("0_gem"), 0);
+  EXPECT_EQ(Lines(0), kFreshLines);
+  EXPECT_EQ(HelpLine(), kNotWrittenNotice);
+  EXPECT_EQ(harness.DebugText(), "save/aが書き込めませんでした\n");
+  EXPECT_EQ(screen()->GetInt("DataRulerF"), 1);  // locked as after any save
+  EXPECT_EQ(EffectsPlayed(), std::vector<std::string>{"finish.ogg"});
+
+  harness.Step(3 * 64);  // the notice shows for three seconds
+  EXPECT_EQ(HelpLine(), kHelpLine);
+}
+
+// A delete that cannot be written leaves the slot shown as the file holds
+// it, that is not deleted.
+TEST_F(LoadGameTest, AFailedDeleteShowsTheSlotStillThere) {
+  WriteUsedSlot();
+  StartBattle(Flow("@@LoadGame:0"), {{kPadDown}, {kPadY}});
+  BlockSaves();
+  StepUntilExistence(1, 0);
+  EXPECT_EQ(Lines(1), kDeletedLines);
+  WaitForFileWrites();
+  harness.Step();
+  EXPECT_EQ(battle().GetInt("1_existence"), 1);
+  EXPECT_EQ(Lines(1)[2], "所持ジェミ　00325");
+  EXPECT_EQ(HelpLine(), kNotWrittenNotice);
+}
+
+// Two saves in a row that cannot be written, the second perhaps handed over
+// before the first was known to fail (it then carries the first one's slot
+// too): in the end both slots show what the file holds.
+TEST_F(LoadGameTest, SavesThatFailOneAfterTheOtherLeaveEverySlotAsTheFileHoldsIt) {
+  std::vector<Chord> presses = {{kPadB}};
+  presses.insert(presses.end(), 13, Chord{kNoPress});
+  presses.push_back({kPadDown});
+  presses.push_back({kPadB});
+  StartBattle(Flow("@@LoadGame:1"), presses);
+  BlockSaves();
+  SetRunningValues();
+  harness.Step(kFirstPress + 16 * kPressGap);
+  EXPECT_EQ(screen()->GetInt("nowSelect"), 1);
+  WaitForFileWrites();
+  harness.Step();
+  for (int slot : {0, 1}) {
+    EXPECT_EQ(battle().GetInt(std::to_string(slot) + "_existence"), 0) << slot;
+    EXPECT_EQ(Lines(slot), kFreshLines) << slot;
+  }
+  EXPECT_EQ(HelpLine(), kNotWrittenNotice);
+  EXPECT_EQ(Count("finish.ogg"), 2);
+}
+
+// A damaged "save/a" is moved aside when the screen reads it, so the save
+// made on the screen writes a new file beside it and loses nothing.
+TEST_F(LoadGameTest, ADamagedFileIsKeptAsideAndTheSaveWritesANewOne) {
+  const std::string damaged = "a save file damaged by hand";
+  harness.tree().Write(kSaveFilePath, damaged);
+  StartBattle(Flow("@@LoadGame:1"), {{kPadB}});
+  SetRunningValues();
+  harness.Step(kFirstPress);
+  EXPECT_EQ(Lines(0), std::vector<std::string>(kSlotLineCount, ""));  // nothing read
+  harness.Step(kPressGap);
+  EXPECT_EQ(harness.tree().Read("save/a.bad"), damaged);
+  Actor copy(&harness.game());
+  RegisterSaveSlotValues(copy);
+  ASSERT_EQ(ReadSaveFile(copy), 0);
+  EXPECT_EQ(copy.GetInt("0_gem"), 325);
+  harness.Step();
+  EXPECT_EQ(harness.DebugText(), "save/a: スロットの行が足りません(1/3)\n"
+                                 "save/aは読めないので、上書きしないようsave/a.badに移します\n");
+  EXPECT_EQ(HelpLine(), kHelpLine);
+}
+
+// Levels, rounds and chapters a game cannot have saved are brought into
+// range as the slot is read: the shop then sells the next level at its
+// price, where a level of -4 made it free.
+TEST_F(LoadGameTest, ALoadedSlotOutOfRangeReachesTheShopWithinItsLimits) {
+  WriteUsedSlot("1,3,7,99,-2,2025/01/02/03:04:05,325,-4,0,0,0,0,0,0");
+  harness.tree().WritePng("trial/img/other/nexticon.png", 8, 8);
+  harness.WriteScript("trial/script/basecamp.txt",
+                      {"@@label:fromLoadGame", "@@print:passed over", "@@PowerUp", "@@waite:menu"});
+  StartBattle(Flow("@@LoadGame:0"), {{kPadDown}, {kPadB}});
+  harness.Step(kFirstPress);
+  EXPECT_EQ(Lines(1)[3], "進行度　　　11/11");
+  harness.Step(2 * kPressGap);
+  SubGame& b = battle();
+  EXPECT_EQ(b.GetInt("StoryProgress"), 11);
+  EXPECT_EQ(b.GetInt("SaveRoundCnt"), 0);
+  EXPECT_EQ(b.player->GetInt("Add_HP"), 0);
+  const PowerUp* shop = Find<PowerUp>();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(std::string(shop->text(2)->text()), "ＨＰＵＰ　　 00  00/10");
+  EXPECT_EQ(std::string(shop->text(10)->text()), "必要ジェミ 00004");
+  EXPECT_EQ(harness.DebugText().substr(0, harness.DebugText().find("passed over")),
+            "save/a: スロット1のstoryProgressが範囲外なので99を11にしました\n"
+            "save/a: スロット1のroundCntが範囲外なので-2を0にしました\n"
+            "save/a: スロット1のhpが範囲外なので-4を0にしました\n");
 }
 
 }  // namespace

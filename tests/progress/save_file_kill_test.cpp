@@ -1,15 +1,18 @@
 // A game killed while it saves must leave the last save or the new one, never
-// a missing, empty or half-written file.
+// a missing, empty or half-written file. The child saves the way the kit's
+// writer thread does, on its own thread: a forked child has no other.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "platform/saved_file.h"
 #include "progress/save_file.h"
 #include "progress/save_slot_values.h"
 #include "tests/progress/save_fixture.h"
@@ -19,12 +22,18 @@ namespace {
 
 constexpr int kKills = 200;
 
-// Every number of the three slots set to `value`: a file that mixes two
-// saves shows as numbers that differ.
+// The numbers a save may hold whatever they are (levels, for one, are
+// brought into range when read).
+bool TakesAnyInt(const SaveSlotField& field) {
+  return !field.isText && field.least == INT_MIN && field.most == INT_MAX;
+}
+
+// Every such number of the three slots set to `value`: a file that mixes
+// two saves shows as numbers that differ.
 void SetAllNumbers(Actor& subGame, int value) {
   for (int slot = 0; slot < kSaveFileSlotCount; ++slot) {
     for (const SaveSlotField& field : kSaveSlotFields) {
-      if (!field.isText) subGame.SetInt(SaveSlotValueName(slot, field), value);
+      if (TakesAnyInt(field)) subGame.SetInt(SaveSlotValueName(slot, field), value);
     }
   }
 }
@@ -33,7 +42,7 @@ void SetAllNumbers(Actor& subGame, int value) {
 [[noreturn]] void SaveUntilKilled(Actor& subGame, int first) {
   for (int value = first;; ++value) {
     SetAllNumbers(subGame, value);
-    WriteSaveFile(subGame);
+    kit::ReplaceFileWhole(kSaveFilePath, SaveFileBytes(subGame), false);
   }
 }
 
@@ -44,7 +53,7 @@ bool KillAndReap(pid_t child) {
 
 TEST_F(SaveFileTest, KilledWhileSavingAlwaysLeavesAWholeSave) {
   SetAllNumbers(subGame, 1);
-  ASSERT_TRUE(WriteSaveFile(subGame));
+  ASSERT_TRUE(kit::ReplaceFileWhole(kSaveFilePath, SaveFileBytes(subGame), false));
   std::mt19937 random(20261212);
   std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
   int lastValue = 1;
@@ -59,7 +68,7 @@ TEST_F(SaveFileTest, KilledWhileSavingAlwaysLeavesAWholeSave) {
     EXPECT_GE(value, lastValue);
     for (int slot = 0; slot < kSaveFileSlotCount; ++slot) {
       for (const SaveSlotField& field : kSaveSlotFields) {
-        if (field.isText) continue;
+        if (!TakesAnyInt(field)) continue;
         ASSERT_EQ(subGame.GetInt(SaveSlotValueName(slot, field)), value) << "after kill " << kill;
       }
     }

@@ -1,5 +1,6 @@
 // The save file as the save screen and the battle object use it: the fresh
-// file, the scramble, what a save writes and reads back, and damaged files.
+// file, the scramble, what a save writes and reads back, damaged files (kept
+// aside, nothing lost) and numbers out of range (brought into it).
 #include "progress/save_file.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/kit.h"
 #include "progress/save_scramble.h"
 #include "progress/save_slot_values.h"
 #include "tests/progress/save_fixture.h"
@@ -17,11 +19,20 @@
 namespace progress_testing {
 namespace {
 
-const std::string kSaved = "save/aが書き込めませんでした\n";
+const std::string kNotWritten = "save/aが書き込めませんでした\n";
+const std::string kKeptAside = "save/aは読めないので、上書きしないようsave/a.badに移します\n";
+constexpr const char* kKeptPath = "save/a.bad";
+
+// Blocks both names a write may put its temporary file at, with folders
+// that are not the game's to remove.
+void BlockTemporaryNames(const testing_support::TempTree& tree) {
+  for (const char* name : {"save/a.tmp/kept", "save/a.tmp2/kept"}) tree.Write(name, "not the game's");
+}
 
 TEST_F(SaveFileTest, EnsureMakesTheFolderAndAFileOfThreeEmptySlots) {
   ASSERT_FALSE(std::filesystem::exists("save"));
   EnsureSaveFile();
+  FinishWrites();
   const std::string stored = tree.Read(kSaveFilePath);
   ASSERT_EQ(stored.size(), 237u);
   EXPECT_EQ(ReadPlainSave(), kFreshSaveText);
@@ -46,6 +57,7 @@ TEST_F(SaveFileTest, EnsureMakesTheFolderAndAFileOfThreeEmptySlots) {
 TEST_F(SaveFileTest, EnsureLeavesAnyExistingFileAlone) {
   tree.Write(kSaveFilePath, "not a save at all");
   EnsureSaveFile();
+  FinishWrites();
   EXPECT_EQ(tree.Read(kSaveFilePath), "not a save at all");
   EXPECT_EQ(DebugText(), "");
 }
@@ -54,13 +66,16 @@ TEST_F(SaveFileTest, EnsureLeavesAnyExistingFileAlone) {
 TEST_F(SaveFileTest, EnsureNeverReplacesWhatItCannotOpen) {
   tree.MakeDir(kSaveFilePath);
   EnsureSaveFile();
+  FinishWrites();
   EXPECT_TRUE(std::filesystem::is_directory(kSaveFilePath));
 }
 
 TEST_F(SaveFileTest, EnsureSaysWhenTheFileCannotBeMade) {
   tree.Write("save", "a file where the folder should be");
   EnsureSaveFile();
-  EXPECT_EQ(DebugText(), kSaved);
+  EXPECT_EQ(DebugText(), "");  // said once the writer has tried
+  FinishWrites();
+  EXPECT_EQ(DebugText(), kNotWritten);
 }
 
 TEST(SaveScrambleTest, TwiceGivesTheTextBackAndEveryTenthByteStaysPlain) {
@@ -81,14 +96,14 @@ TEST(SaveScrambleTest, TwiceGivesTheTextBackAndEveryTenthByteStaysPlain) {
 TEST_F(SaveFileTest, WrittenSlotsReadBackExactly) {
   FillSlots();
   subGame.SetInt("0_gem", INT_MIN);
-  subGame.SetInt("1_hp", INT_MAX);
+  subGame.SetInt("1_gem", INT_MAX);
   subGame.SetInt("2_existence", 0);  // an empty slot is read whole all the same
   subGame.SetString("0_YearMonthDateTime", "2025/03/07/21:05:09");
   const SlotSnapshot written = Snapshot();
   ASSERT_TRUE(WriteSaveFile(subGame));
 
   const std::string plain = ReadPlainSave();
-  EXPECT_NE(plain.find("\n1,2,3,4,5,2025/03/07/21:05:09,-2147483648,8,9,10,11,12,13,14\n"),
+  EXPECT_NE(plain.find("\n1,2,3,4,5,2025/03/07/21:05:09,-2147483648,8,9,10,0,1,1,2\n"),
             std::string::npos);
   EXPECT_EQ(plain.substr(plain.size() - 4), "end\n");
 
@@ -105,8 +120,10 @@ TEST_F(SaveFileTest, AbsentValuesAreWrittenAsTheirDefaultsAndReadBack) {
   const std::string absent = "-999,-999,-999,-999,-999,none,-999,-999,-999,-999,-999,-999,-999,-999\n";
   EXPECT_EQ(ReadPlainSave().substr(95, 3 * absent.size()), absent + absent + absent);
   ASSERT_EQ(ReadSaveFile(subGame), 0);
-  EXPECT_EQ(subGame.GetInt("2_healingPow"), -999);
+  EXPECT_EQ(subGame.GetInt("2_gem"), -999);
   EXPECT_EQ(subGame.GetString("1_YearMonthDateTime"), "none");
+  // A level cannot be absent: it is read as the lowest there is.
+  EXPECT_EQ(subGame.GetInt("2_healingPow"), 0);
 }
 
 // Whatever date text a slot holds, the line written for it reads back.
@@ -128,7 +145,7 @@ TEST_F(SaveFileTest, EveryLineTheWriterMakesReadsBack) {
   EXPECT_EQ(subGame.GetString("0_YearMonthDateTime"), longest.substr(0, kSaveDateMaxBytes));
   EXPECT_EQ(subGame.GetString("1_YearMonthDateTime"), "2025/03/07");
   EXPECT_EQ(subGame.GetString("2_YearMonthDateTime"), wide.substr(0, 30));
-  EXPECT_EQ(subGame.GetInt("2_healingPow"), INT_MIN);
+  EXPECT_EQ(subGame.GetInt("2_gem"), INT_MIN);
 
   subGame.SetString("1_YearMonthDateTime", "");  // would merge with the next field
   ASSERT_TRUE(WriteSaveFile(subGame));
@@ -139,18 +156,42 @@ TEST_F(SaveFileTest, EveryLineTheWriterMakesReadsBack) {
 
 TEST_F(SaveFileTest, WriterMakesTheFolderWhenMissing) {
   FillSlots();
-  ASSERT_TRUE(WriteSaveFile(subGame));
+  ASSERT_GT(WriteSaveFile(subGame), 0);
+  FinishWrites();
   EXPECT_TRUE(std::filesystem::is_regular_file(kSaveFilePath));
 }
 
 TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndSaysSo) {
   EnsureSaveFile();
   const std::string before = tree.Read(kSaveFilePath);
-  tree.MakeDir("save/a.tmp");  // the temporary file cannot be made
+  BlockTemporaryNames(tree);  // the temporary file cannot be made
   FillSlots();
-  EXPECT_FALSE(WriteSaveFile(subGame));
+  const int write = WriteSaveFile(subGame);
+  FinishWrites();
+  EXPECT_EQ(GetFileWriteResult(write), kWriteFailed);
   EXPECT_EQ(tree.Read(kSaveFilePath), before);
-  EXPECT_EQ(DebugText(), kSaved);
+  EXPECT_EQ(DebugText(), kNotWritten);
+}
+
+// An empty folder at the temporary name is cleared; one with something in
+// it stays as it is, and the save goes to the other temporary name.
+TEST_F(SaveFileTest, AFolderAtTheTemporaryNameDoesNotBlockTheSave) {
+  tree.MakeDir("save/a.tmp");
+  FillSlots();
+  WriteSaveFile(subGame);
+  FinishWrites();
+  EXPECT_FALSE(std::filesystem::exists("save/a.tmp"));
+
+  tree.Write("save/a.tmp/kept", "not the game's");
+  subGame.SetInt("0_gem", 4321);
+  WriteSaveFile(subGame);
+  FinishWrites();
+  EXPECT_EQ(tree.Read("save/a.tmp/kept"), "not the game's");
+  EXPECT_FALSE(std::filesystem::exists("save/a.tmp2"));
+  EXPECT_EQ(DebugText(), "");
+  RegisterSaveSlotValues(subGame);
+  ASSERT_EQ(ReadSaveFile(subGame), 0);
+  EXPECT_EQ(subGame.GetInt("0_gem"), 4321);
 }
 
 TEST_F(SaveFileTest, MissingFileChangesNothingSilently) {
@@ -184,49 +225,94 @@ TEST(SaveDateTextTest, IsTheLocalClockInTheSaveForm) {
   EXPECT_TRUE(text == format(before) || text == format(after)) << text;
 }
 
-// A damaged file is refused whole: -1, every value as it was, a message.
+// A damaged file is refused whole: -1, every value as it was, a message that
+// says what is wrong and where the file goes. Nothing is lost: the file is
+// moved to "save/a.bad" (replacing an older one), where the next save leaves
+// it alone.
 struct DamagedCase {
   const char* what;
-  std::string plain;
+  std::string bytes;  // as stored, scrambled
+  std::string message;
 };
 
 void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.what; }
 
 class DamagedSaveTest : public SaveFileTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedSaveTest, IsRefusedWithEveryValueUnchanged) {
-  WritePlainSave(GetParam().plain);
+TEST_P(DamagedSaveTest, IsRefusedKeptAsideAndNotWrittenOver) {
+  const DamagedCase& c = GetParam();
+  tree.Write(kKeptPath, "an older refused file");
+  tree.Write(kSaveFilePath, c.bytes);
   FillSlots();
   const SlotSnapshot before = Snapshot();
   EXPECT_EQ(ReadSaveFile(subGame), -1);
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_NE(DebugText(), "");
+  FinishWrites();
+  EXPECT_EQ(DebugText(), c.message + kKeptAside);
+  EXPECT_EQ(tree.Read(kKeptPath), c.bytes);
+  EXPECT_FALSE(std::filesystem::exists(kSaveFilePath));
+
+  // The next save writes a new file beside the kept one.
+  WriteSaveFile(subGame);
+  FinishWrites();
+  EXPECT_EQ(tree.Read(kKeptPath), c.bytes);
+  ASSERT_EQ(ReadSaveFile(subGame), 0);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+std::string Scrambled(std::string plain) {
+  ScrambleSaveText(plain);
+  return plain;
 }
 
 std::string Lines(const std::string& a, const std::string& b, const std::string& c) {
-  return "//header\n" + a + "\n" + b + "\n" + c + "\nend\n";
+  return Scrambled("//header\n" + a + "\n" + b + "\n" + c + "\nend\n");
 }
 
 const std::string kGood = SlotLine(7);
+const std::string kTooLong = kGood + std::string(kSaveLineMaxLength + 1 - kGood.size(), '0');
+
+std::string NotANumber(int slot, int field, const std::string& text) {
+  return "save/a: スロット" + std::to_string(slot) + "の" + std::to_string(field) +
+         "番目の値が整数ではありません(" + text + ")\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedSaveTest,
     ::testing::Values(
-        DamagedCase{"empty file", ""},
-        DamagedCase{"only comments", "//a\n//b\n"},
-        DamagedCase{"two slot lines", "//h\n" + kGood + "\n" + kGood + "\nend\n"},
-        DamagedCase{"end before the third slot", kGood + "\n" + kGood + "\nend\n" + kGood + "\n"},
-        DamagedCase{"thirteen fields", Lines(kGood, kGood, kGood.substr(0, kGood.rfind(',')))},
-        DamagedCase{"a field that is not a number", Lines(kGood, "1,2,x" + kGood.substr(5), kGood)},
-        DamagedCase{"an empty field", Lines(kGood, kGood, "1,,3" + kGood.substr(5))},
-        DamagedCase{"a lone sign", Lines("-" + kGood.substr(1), kGood, kGood)},
-        DamagedCase{"a number above the int range", Lines(kGood, kGood, "2147483648" + kGood.substr(1))},
-        DamagedCase{"a number below the int range", Lines("-2147483649" + kGood.substr(1), kGood, kGood)},
-        DamagedCase{"a line one over the limit",
-                    Lines(kGood, kGood, kGood + std::string(kSaveLineMaxLength + 1 - kGood.size(), '0'))},
+        DamagedCase{"empty file", "", "save/a: スロットの行が足りません(0/3)\n"},
+        DamagedCase{"only comments", Scrambled("//a\n//b\n"),
+                    "save/a: スロットの行が足りません(0/3)\n"},
+        DamagedCase{"two slot lines", Scrambled("//h\n" + kGood + "\n" + kGood + "\nend\n"),
+                    "save/a: スロットの行が足りません(2/3)\n"},
+        DamagedCase{"end before the third slot",
+                    Scrambled(kGood + "\n" + kGood + "\nend\n" + kGood + "\n"),
+                    "save/a: スロットの行が足りません(2/3)\n"},
+        DamagedCase{"thirteen fields", Lines(kGood, kGood, kGood.substr(0, kGood.rfind(','))),
+                    "save/a: スロット2の項目が足りません(13/14)\n"},
+        DamagedCase{"a field that is not a number", Lines(kGood, "1,2,x" + kGood.substr(5), kGood),
+                    NotANumber(1, 3, "x")},
+        // Two commas in a row part no field: the line is one field short.
+        DamagedCase{"an empty field", Lines(kGood, kGood, "1,,3" + kGood.substr(5)),
+                    "save/a: スロット2の項目が足りません(13/14)\n"},
+        DamagedCase{"a lone sign", Lines("-" + kGood.substr(1), kGood, kGood),
+                    NotANumber(0, 1, "-")},
+        DamagedCase{"a number above the int range",
+                    Lines(kGood, kGood, "2147483648" + kGood.substr(1)),
+                    NotANumber(2, 1, "2147483648")},
+        DamagedCase{"a number below the int range",
+                    Lines("-2147483649" + kGood.substr(1), kGood, kGood),
+                    NotANumber(0, 1, "-2147483649")},
+        DamagedCase{"a line one over the limit", Lines(kGood, kTooLong, kGood),
+                    "error: 文字数が多すぎます(LINE:1：" + kTooLong.substr(0, 99) + ")\n"},
+        // A long comment is kept too: the 64 KiB cap is the reader's, not the format's.
         DamagedCase{"a file above 64 KiB",
-                    std::string(kSaveFileMaxBytes - 10, ' ') + "\n" + Lines(kGood, kGood, kGood)},
-        DamagedCase{"binary bytes", std::string("\x01\x02,\xff\0\n\n,\x80", 9) + "\n" + kGood + "\n"}),
+                    Scrambled("//" + std::string(kSaveFileMaxBytes, 'c') + "\n" + kGood + "\n" +
+                              kGood + "\n" + kGood + "\nend\n"),
+                    "save/aが大きすぎます\n"},
+        DamagedCase{"binary bytes",
+                    Scrambled(std::string("\x01\x02,\xff\0\n\n,\x80", 9) + "\n" + kGood + "\n"),
+                    "save/a: スロット0の項目が足りません(2/14)\n"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) {
       std::string name = info.param.what;
       for (char& c : name) {
@@ -235,12 +321,82 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST_F(SaveFileTest, LineOverTheLimitShowsItsNumberAndStart) {
-  const std::string tooLong = kGood + std::string(kSaveLineMaxLength + 1 - kGood.size(), '0');
-  WritePlainSave(Lines(kGood, tooLong, kGood));
+// A folder where the file should be cannot be read; it goes aside like a
+// damaged file, and the next save makes the file.
+TEST_F(SaveFileTest, AFolderInPlaceOfTheFileIsKeptAsideWithWhatItHolds) {
+  tree.Write("save/a/notes", "the player's");
   EXPECT_EQ(ReadSaveFile(subGame), -1);
-  EXPECT_EQ(DebugText(), "error: 文字数が多すぎます(LINE:1：" + tooLong.substr(0, 99) + ")\n");
+  FinishWrites();
+  EXPECT_EQ(DebugText(), "save/aが読めませんでした\n" + kKeptAside);
+  EXPECT_EQ(tree.Read("save/a.bad/notes"), "the player's");
+  WriteSaveFile(subGame);
+  FinishWrites();
+  EXPECT_EQ(ReadSaveFile(subGame), 0);
 }
+
+// When the refused file cannot be moved aside (a folder with something in it
+// holds the name), no save replaces it: each says it failed.
+TEST_F(SaveFileTest, ARefusedFileThatCannotBeKeptIsNeverWrittenOver) {
+  const std::string damaged = Lines(kGood, kGood, "1,2");
+  tree.Write(kSaveFilePath, damaged);
+  tree.Write("save/a.bad/kept", "not the game's");
+  EXPECT_EQ(ReadSaveFile(subGame), -1);
+  const int write = WriteSaveFile(subGame);
+  FinishWrites();
+  EXPECT_EQ(GetFileWriteResult(write), kWriteFailed);
+  EXPECT_EQ(tree.Read(kSaveFilePath), damaged);
+  EXPECT_EQ(DebugText(), "save/a: スロット2の項目が足りません(2/14)\n" + kKeptAside +
+                             "save/a.badが書き込めませんでした\n" + kNotWritten);
+}
+
+// Numbers a game cannot have saved are brought into range, each with a
+// message; the slot is read, the rest of it as written.
+struct OutOfRangeCase {
+  const char* what;
+  int field;  // index in kSaveSlotFields
+  int written;
+  int read;
+};
+
+void PrintTo(const OutOfRangeCase& c, std::ostream* out) { *out << c.what; }
+
+class OutOfRangeSaveTest : public SaveFileTest,
+                           public ::testing::WithParamInterface<OutOfRangeCase> {};
+
+TEST_P(OutOfRangeSaveTest, IsBroughtIntoRangeWithAMessage) {
+  const OutOfRangeCase& c = GetParam();
+  std::string line;
+  for (int f = 0; f < kSaveSlotFieldCount; ++f) {
+    if (f > 0) line += ',';
+    const int number = f == c.field ? c.written : 1;
+    line += kSaveSlotFields[f].isText ? "2025/03/07/21:05:09" : std::to_string(number);
+  }
+  WritePlainSave("//h\n" + SlotLine(1) + "\n" + line + "\n" + SlotLine(1) + "\nend\n");
+  ASSERT_EQ(ReadSaveFile(subGame), 0);
+  const SaveSlotField& field = kSaveSlotFields[c.field];
+  EXPECT_EQ(subGame.GetInt(SaveSlotValueName(1, field)), c.read);
+  EXPECT_EQ(subGame.GetInt("1_existence"), 1);
+  EXPECT_EQ(subGame.GetInt("2_gem"), 1);
+  FinishWrites();
+  EXPECT_EQ(DebugText(), "save/a: スロット1の" + std::string(field.suffix + 1) + "が範囲外なので" +
+                             std::to_string(c.written) + "を" + std::to_string(c.read) +
+                             "にしました\n");
+  EXPECT_TRUE(std::filesystem::exists(kSaveFilePath));  // read, so not moved
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OutOfRangeSaveTest,
+    ::testing::Values(OutOfRangeCase{"NegativeHpLevel", 7, -4, 0},
+                      OutOfRangeCase{"AttackAboveTen", 10, 11, 10},
+                      OutOfRangeCase{"MagicAtTheIntLimit", 11, INT_MAX, 10},
+                      OutOfRangeCase{"HealCountAboveFive", 12, 6, 5},
+                      OutOfRangeCase{"NegativeHealPower", 13, -1, 0},
+                      OutOfRangeCase{"NegativeRound", 4, -1, 0},
+                      OutOfRangeCase{"StoryPastTheLastChapter", 3, 12, 11},
+                      OutOfRangeCase{"NegativeStory", 3, INT_MIN, 0}),
+    [](const ::testing::TestParamInfo<OutOfRangeCase>& info) {
+      return std::string(info.param.what);
+    });
 
 }  // namespace
 }  // namespace progress_testing

@@ -1,11 +1,14 @@
 #include "tests/progress/save_fixture.h"
 
+#include <cstdint>
+
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_state.h"
 #include "progress/save_file.h"
 #include "progress/save_scramble.h"
 #include "progress/save_slot_values.h"
+#include "settings/save_file_writer.h"
 
 namespace progress_testing {
 
@@ -24,6 +27,11 @@ SaveFileTest::SaveFileTest() {
 }
 
 std::string SaveFileTest::DebugText() const { return kit::State().debugText; }
+
+void SaveFileTest::FinishWrites() const {
+  WaitForFileWrites();
+  ReportFailedSaveWrites();
+}
 
 void SaveFileTest::WritePlainSave(const std::string& plain) const {
   std::string bytes = plain;
@@ -55,7 +63,12 @@ void SaveFileTest::FillSlots() {
       if (kSaveSlotFields[f].isText) {
         subGame.SetString(name, "filled " + std::to_string(slot));
       } else {
-        subGame.SetInt(name, 100 * slot + f + 1);
+        // Kept within what a save may hold, so the values read back as set.
+        const SaveSlotField& field = kSaveSlotFields[f];
+        const int64_t value = 100 * slot + f + 1;
+        const int64_t span = int64_t{field.most} - field.least + 1;
+        const int64_t kept = value <= field.most ? value : field.least + value % span;
+        subGame.SetInt(name, static_cast<int>(kept));
       }
     }
   }

@@ -22,6 +22,9 @@ class SaveFileTest : public ::testing::Test {
   SaveFileTest();
 
   std::string DebugText() const;
+  // Waits for the writes handed to the kit and reports their failures on
+  // the debug text, as the next frame would.
+  void FinishWrites() const;
   // "save/a" from or to plain text (scrambled on disk).
   void WritePlainSave(const std::string& plain) const;
   std::string ReadPlainSave() const;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit.h"
 #include "settings/button_map_file.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -132,12 +133,15 @@ TEST_F(ConfigFileTest, SaveMakesTheMissingFolder) {
   EXPECT_EQ(harness.tree().Read("save/config.txt"), HashedText({5, 5, 5}));
 }
 
-// Running as root, permission bits would not stop a write; a folder standing
-// where the temporary file has to go blocks it for everyone.
+// Running as root, permission bits would not stop a write; folders that are
+// not the game's to remove, standing where the temporary file has to go,
+// block it for everyone. The next frame says so.
 TEST_F(ConfigFileTest, BlockedWriteKeepsTheOldFileAndSaysSo) {
   harness.tree().Write("save/config.txt", HashedText({1, 2, 3}));
-  harness.tree().MakeDir("save/config.txt.tmp");
+  harness.tree().Write("save/config.txt.tmp/kept", "x");
+  harness.tree().Write("save/config.txt.tmp2/kept", "x");
   game().SaveConfig();
+  WaitForFileWrites();
   harness.Step();
   EXPECT_EQ(harness.tree().Read("save/config.txt"), HashedText({1, 2, 3}));
   EXPECT_NE(harness.DebugText().find("save/config.txtが書き込めませんでした\n"), std::string::npos);
@@ -145,6 +149,7 @@ TEST_F(ConfigFileTest, BlockedWriteKeepsTheOldFileAndSaysSo) {
 
 TEST_F(ConfigFileTest, SuccessfulWriteLeavesNoTemporaryFile) {
   game().SaveConfig();
+  WaitForFileWrites();
   EXPECT_TRUE(std::filesystem::exists(harness.tree().root() + "/save/config.txt"));
   EXPECT_FALSE(std::filesystem::exists(harness.tree().root() + "/save/config.txt.tmp"));
 }

@@ -176,15 +176,20 @@ TEST_F(InputConfigTest, NothingIsTakenUntilEverythingIsLetGo) {
   EXPECT_EQ(Codes()[0], kKeyW);
 }
 
-// Running as root, permission bits would not stop a write; a folder standing
-// where the temporary file has to go blocks it for everyone.
+// Running as root, permission bits would not stop a write; folders that are
+// not the game's to remove, standing where the temporary file has to go,
+// block it for everyone. The failure is said in the frame after the writer
+// tried, before that frame's story line.
 TEST_F(InputConfigTest, ABlockedWriteKeepsTheOldFileButTheNewMapApplies) {
   harness.tree().Write("save/CC.txt", HashedText(PadMap()));
-  harness.tree().MakeDir("save/CC.txt.tmp");
+  harness.tree().Write("save/CC.txt.tmp/kept", "x");
+  harness.tree().Write("save/CC.txt.tmp2/kept", "x");
   kit::InputScript input;
   const int last = TapAll(input, kCodes, 3);
   StartWith(Opening("new"), input);
-  harness.Step(last + 1);
+  harness.Step(last);
+  WaitForFileWrites();
+  harness.Step();
   EXPECT_EQ(KeyMap(), kCodes);
   EXPECT_EQ(harness.tree().Read("save/CC.txt"), HashedText(PadMap()));
   EXPECT_EQ(harness.DebugText(), "save/CC.txtが書き込めませんでした\nnext\n");

@@ -1,5 +1,7 @@
 // The one writer of the save files: whatever stands at its temporary name,
-// it never writes through it, and a failure keeps the old file.
+// it never writes through it, a failure keeps the old file and is said on
+// the debug text when the game next looks, and start-up clears what a
+// killed save left.
 #include "settings/save_file_writer.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/kit.h"
 #include "tests/story/headless_kit_test.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/temp_tree.h"
@@ -27,6 +30,13 @@ class SaveFileWriterTest : public HeadlessKitTest {
     tree.Write(kSaved, "old\n");
   }
   std::string At(const char* path) const { return tree.root() + "/" + path; }
+  // The debug text once the writes handed over are done and the game has
+  // looked for failures, as the next frame does.
+  std::string TextAfterTheWrites() {
+    WaitForFileWrites();
+    ReportFailedSaveWrites();
+    return TakeDebugText();
+  }
 
   TempTree tree;
 };
@@ -38,7 +48,7 @@ TEST_F(SaveFileWriterTest, ALinkAtTheTemporaryNameIsReplacedAndItsTargetUntouche
   EXPECT_EQ(tree.Read(kSaved), "new\n");
   EXPECT_EQ(tree.Read("outside.txt"), "not the game's\n");
   EXPECT_FALSE(fs::exists(fs::symlink_status(At(kTemporary))));
-  EXPECT_EQ(TakeDebugText(), "");
+  EXPECT_EQ(TextAfterTheWrites(), "");
 }
 
 TEST_F(SaveFileWriterTest, ALinkToAMissingFileMakesNoFileThere) {
@@ -55,14 +65,33 @@ TEST_F(SaveFileWriterTest, AStaleTemporaryFileIsReplaced) {
   EXPECT_FALSE(fs::exists(At(kTemporary)));
 }
 
-// Running as root, permission bits would not stop a write; a folder standing
-// at the temporary name blocks it for everyone.
-TEST_F(SaveFileWriterTest, AFolderAtTheTemporaryNameKeepsTheOldFileAndSaysSo) {
-  tree.MakeDir(kTemporary);
-  EXPECT_FALSE(WriteSaveFileWhole(kSaved, "new\n"));
+// Running as root, permission bits would not stop a write; folders that are
+// not the game's to remove, standing at both temporary names, block it for
+// everyone.
+TEST_F(SaveFileWriterTest, ABlockedWriteKeepsTheOldFileAndSaysSoWhenTheGameNextLooks) {
+  tree.Write("save/config.txt.tmp/kept", "x");
+  tree.Write("save/config.txt.tmp2/kept", "x");
+  const int write = WriteSaveFileWhole(kSaved, "new\n");
+  EXPECT_GT(write, 0);
   EXPECT_EQ(tree.Read(kSaved), "old\n");
+  EXPECT_EQ(GetFileWriteResult(write), kWriteFailed);
   EXPECT_TRUE(fs::is_directory(At(kTemporary)));
-  EXPECT_EQ(TakeDebugText(), "save/config.txtが書き込めませんでした\n");
+  EXPECT_EQ(TextAfterTheWrites(), "save/config.txtが書き込めませんでした\n");
+  ReportFailedSaveWrites();  // said once
+  EXPECT_EQ(TakeDebugText(), "");
+}
+
+TEST_F(SaveFileWriterTest, AFolderAtTheTemporaryNameDoesNotBlockTheWrite) {
+  tree.MakeDir(kTemporary);  // empty: cleared
+  EXPECT_GT(WriteSaveFileWhole(kSaved, "new\n"), 0);
+  EXPECT_EQ(tree.Read(kSaved), "new\n");
+  EXPECT_FALSE(fs::exists(At(kTemporary)));
+  tree.Write("save/config.txt.tmp/kept", "x");  // not the game's: the other name is taken
+  EXPECT_GT(WriteSaveFileWhole(kSaved, "newer\n"), 0);
+  EXPECT_EQ(tree.Read(kSaved), "newer\n");
+  EXPECT_EQ(tree.Read("save/config.txt.tmp/kept"), "x");
+  EXPECT_FALSE(fs::exists(At("save/config.txt.tmp2")));
+  EXPECT_EQ(TextAfterTheWrites(), "");
 }
 
 TEST_F(SaveFileWriterTest, TheSavedFileIsReadableByAllAndWritableByItsOwner) {
@@ -92,14 +121,19 @@ TEST_F(SaveFileWriterTest, AFileThatAlreadyHoldsTheTextIsNotWrittenAgain) {
 
 TEST(SaveFilesAtStartUp, StaleTemporaryFilesAreRemovedAndLinkTargetsKept) {
   testing_support::GameHarness harness;
-  harness.tree().Write("outside.txt", "kept\n");
-  harness.tree().Write("save/config.txt.tmp", "3\n");
-  std::filesystem::create_symlink(harness.tree().root() + "/outside.txt",
-                                  harness.tree().root() + "/save/CC.txt.tmp");
+  const TempTree& tree = harness.tree();
+  tree.Write("outside.txt", "kept\n");
+  tree.Write("save/config.txt.tmp", "3\n");
+  tree.Write("save/a.tmp", "half a sa");
+  tree.MakeDir("save/a.tmp2");
+  std::filesystem::create_symlink(tree.root() + "/outside.txt", tree.root() + "/save/CC.txt.tmp");
   harness.Start();
-  EXPECT_FALSE(fs::exists(fs::symlink_status(harness.tree().root() + "/save/config.txt.tmp")));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(harness.tree().root() + "/save/CC.txt.tmp")));
-  EXPECT_EQ(harness.tree().Read("outside.txt"), "kept\n");
+  WaitForFileWrites();
+  for (const char* stale :
+       {"save/config.txt.tmp", "save/CC.txt.tmp", "save/a.tmp", "save/a.tmp2"}) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tree.root() + "/" + stale))) << stale;
+  }
+  EXPECT_EQ(tree.Read("outside.txt"), "kept\n");
 }
 
 }  // namespace

@@ -26,29 +26,47 @@ class SmallFileReaderTest : public ::testing::Test {
 TEST_F(SmallFileReaderTest, ReadsAFileUpToTheLimitWhole) {
   const std::string bytes = std::string("a\0b\n", 4) + std::string(60, 'x');
   tree.Write("save/f", bytes);
-  EXPECT_EQ(ReadSmallFile("save/f", bytes.size()), bytes);
+  EXPECT_EQ(ReadSmallFile("save/f", bytes.size()).bytes, bytes);
   tree.Write("save/empty", "");
-  EXPECT_EQ(ReadSmallFile("save/empty", 0), "");
+  EXPECT_EQ(ReadSmallFile("save/empty", 0).bytes, "");
+  EXPECT_TRUE(CanReadSmallFile("save/f"));
+  EXPECT_TRUE(CanReadSmallFile("save/empty"));
   EXPECT_EQ(DebugText(), "");
 }
 
 TEST_F(SmallFileReaderTest, MissingFileIsNothingWithoutAMessage) {
-  EXPECT_EQ(ReadSmallFile("save/none", 100), std::nullopt);
-  EXPECT_TRUE(IsFileMissing("save/none"));
+  const SmallFile file = ReadSmallFile("save/none", 100);
+  EXPECT_EQ(file.bytes, std::nullopt);
+  EXPECT_FALSE(file.refused);
+  EXPECT_FALSE(CanReadSmallFile("save/none"));
   EXPECT_EQ(DebugText(), "");
 }
 
 TEST_F(SmallFileReaderTest, FileAboveTheLimitIsRefusedWithAMessage) {
   tree.Write("save/f", std::string(101, 'x'));
-  EXPECT_EQ(ReadSmallFile("save/f", 100), std::nullopt);
+  const SmallFile file = ReadSmallFile("save/f", 100);
+  EXPECT_EQ(file.bytes, std::nullopt);
+  EXPECT_TRUE(file.refused);
   EXPECT_EQ(DebugText(), "save/fが大きすぎます\n");
+  EXPECT_TRUE(CanReadSmallFile("save/f"));
 }
 
 TEST_F(SmallFileReaderTest, FolderInPlaceOfTheFileIsRefusedAndNotMissing) {
   tree.MakeDir("save/f");
-  EXPECT_EQ(ReadSmallFile("save/f", 1 << 20), std::nullopt);
-  EXPECT_NE(DebugText(), "");
-  EXPECT_FALSE(IsFileMissing("save/f"));
+  const SmallFile file = ReadSmallFile("save/f", 1 << 20);
+  EXPECT_EQ(file.bytes, std::nullopt);
+  EXPECT_TRUE(file.refused);
+  EXPECT_EQ(DebugText(), "save/fが読めませんでした\n");
+  EXPECT_FALSE(CanReadSmallFile("save/f"));
+}
+
+// A read of a file made right after it was handed over finds what was handed.
+TEST_F(SmallFileReaderTest, ReadsWhatWasLastHandedOverToBeWritten) {
+  tree.Write("save/f", "old");
+  for (const std::string text : {"first", "second", "third"}) {
+    WriteFileWhole("save/f", text.data(), static_cast<int>(text.size()));
+  }
+  EXPECT_EQ(ReadSmallFile("save/f", 100).bytes, "third");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/kit.h"
 #include "platform/png_codec.h"
 
 namespace fs = std::filesystem;
@@ -25,12 +26,15 @@ TempTree::TempTree() {
 }
 
 TempTree::~TempTree() {
+  // The game's writes land in this tree, not in the next test's.
+  WaitForFileWrites();
   std::error_code ignored;
   fs::current_path(previousDir_, ignored);
   fs::remove_all(root_, ignored);
 }
 
 void TempTree::Write(const std::string& path, const std::string& bytes) const {
+  WaitForFileWrites();
   fs::path full = fs::path(root_) / path;
   fs::create_directories(full.parent_path());
   std::ofstream out(full, std::ios::binary);
@@ -53,6 +57,7 @@ void TempTree::WritePng(const std::string& path, int width, int height, uint32_t
 }
 
 void TempTree::MakeDir(const std::string& path) const {
+  WaitForFileWrites();
   fs::create_directories(fs::path(root_) / path);
 }
 
@@ -64,6 +69,7 @@ void TempTree::CopyFromData(const std::string& path) const {
 }
 
 std::string TempTree::Read(const std::string& path) const {
+  WaitForFileWrites();
   std::ifstream in(fs::path(root_) / path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();

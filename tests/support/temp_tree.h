@@ -1,5 +1,7 @@
 // A throw-away game folder for one test: files are written under a fresh
 // temporary directory, which is the current directory while the tree lives.
+// Like the game's own reads, each look at the tree (and each change a test
+// makes to it) comes after the writes the game has handed to the kit.
 #pragma once
 
 #include <string>

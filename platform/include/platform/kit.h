@@ -118,6 +118,34 @@ int ReadFileBlock(void* buffer, int size, int file);  // bytes read (0 at the en
 int IsFileAtEnd(int file);   // 1 exactly when the read position equals the size
 int ReleaseHandle(int handle);
 
+// --- Files the game writes --------------------------------------------------
+// Its saves and settings, by paths relative to the game's folder. The kit's
+// writer thread carries the writes out, one at a time in the order given, so
+// the caller hands the bytes over and goes on; each write replaces its file
+// whole (a temporary file, synced and renamed over it, the folder synced) or
+// leaves the old file as it was. The calls that queue give a ticket (> 0), -1
+// for bad arguments. A read waits for the queued writes of its file, and
+// StopKit for them all.
+constexpr int kWriteIfMissing = 1;  // writes only when nothing at all is at the path
+int WriteFileWhole(const char* path, const void* bytes, int size, int flags = 0);
+// Renames the file to `keptPath`, replacing what was kept there; when that
+// fails the file's later writes fail too, so it is never written over.
+int KeepFileAs(const char* path, const char* keptPath);
+int RemoveUnfinishedWrites(const char* path);  // temporary files of a write killed midway
+constexpr int kWriteDone = 1;
+constexpr int kWritePending = 0;
+constexpr int kWriteFailed = -1;
+constexpr int kWriteUnknown = -2;  // no such ticket, or one finished long ago
+int GetFileWriteResult(int ticket);
+// The path of the oldest failed write not taken yet (cut to fit): 1; none: 0.
+int TakeFailedFileWrite(char* path, int pathSize);
+int WaitForFileWrites();  // every write queued so far is done
+// The file whole in `buffer`: its length, or one of these.
+constexpr int kFileMissing = -1;     // nothing at all at the path
+constexpr int kFileTooLarge = -2;    // longer than bufferSize
+constexpr int kFileUnreadable = -3;  // a folder, no permission, a failed read
+int ReadFileWhole(const char* path, char* buffer, int bufferSize);
+
 // --- Input ------------------------------------------------------------------
 // Key codes are the classic PC keyboard scan codes (platform/key_codes.h).
 int ReadKeyboard(uint8_t keys[256]);  // 1 down, 0 up, by key code
