@@ -5,6 +5,7 @@
 #include "app/draw_memory_usage.h"
 #include "app/globals.h"
 #include "app/preload_list.h"
+#include "files/save_file_writer.h"
 #include "framework/actor.h"
 #include "framework/component.h"
 #include "framework/sprite_component.h"
@@ -12,7 +13,6 @@
 #include "progress/save_file.h"
 #include "settings/button_map_file.h"
 #include "settings/config_file.h"
-#include "settings/save_file_writer.h"
 #include "story/script_object.h"
 #include "story/variables.h"
 

@@ -6,10 +6,10 @@
 
 #include "app/game.h"
 #include "app/globals.h"
+#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
 #include "story/sound_files.h"
-#include "story/split_fields.h"
 
 int Game::LoadSound(std::string_view path) {
   return LoadCached(

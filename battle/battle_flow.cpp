@@ -10,12 +10,12 @@
 #include "battle/rematch.h"
 #include "battle/result.h"
 #include "battle/sub_game.h"
+#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
 #include "progress/load_game.h"
 #include "progress/power_up.h"
 #include "story/script_object.h"
-#include "story/split_fields.h"
 
 namespace {
 

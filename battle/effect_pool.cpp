@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "battle/sub_game.h"
+#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
-#include "story/split_fields.h"
 
 namespace {
 

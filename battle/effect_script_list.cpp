@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "battle/effect_kind.h"
+#include "files/script_lines.h"
 #include "platform/kit.h"
-#include "story/script_lines.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "app/game.h"
 #include "battle/sub_game.h"
+#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "framework/sprite_component.h"
 #include "platform/kit.h"
-#include "story/split_fields.h"
 
 namespace {
 

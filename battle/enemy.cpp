@@ -8,9 +8,9 @@
 #include "battle/chara_draw.h"
 #include "battle/effect_kind.h"
 #include "battle/sub_game.h"
+#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
-#include "story/split_fields.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "app/globals.h"
 #include "battle/enemy.h"
 #include "battle/sub_game.h"
+#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
-#include "story/split_fields.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "battle/enemy.h"
+#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
-#include "story/split_fields.h"
 
 void Enemy::PrefetchLooks(const char* statusText) {
   std::string_view rest(statusText);

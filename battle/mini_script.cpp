@@ -6,10 +6,10 @@
 #include <random>
 
 #include "app/globals.h"
+#include "files/split_fields.h"
 #include "framework/fixed_text.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
-#include "story/split_fields.h"
 
 namespace {
 

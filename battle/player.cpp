@@ -7,10 +7,10 @@
 #include "app/globals.h"
 #include "battle/chara_draw.h"
 #include "battle/sub_game.h"
+#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "framework/virtual_buttons.h"
 #include "platform/kit.h"
-#include "story/split_fields.h"
 
 namespace {
 

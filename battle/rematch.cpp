@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/globals.h"
 #include "battle/sub_game.h"
+#include "files/split_fields.h"
 #include "framework/draw_orders.h"
 #include "framework/number_text.h"
 #include "framework/text_sprite_component.h"
@@ -14,7 +15,6 @@
 #include "framework/wind_box.h"
 #include "platform/kit.h"
 #include "story/script_object.h"
-#include "story/split_fields.h"
 
 namespace {
 

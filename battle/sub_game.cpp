@@ -8,6 +8,7 @@
 #include "battle/condition_expression.h"
 #include "battle/effect_kind.h"
 #include "battle/progression_values.h"
+#include "files/split_fields.h"
 #include "framework/draw_orders.h"
 #include "framework/number_text.h"
 #include "framework/virtual_buttons.h"
@@ -16,7 +17,6 @@
 #include "story/image_command.h"
 #include "story/script_buffer.h"
 #include "story/script_object.h"
-#include "story/split_fields.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "battle/condition_expression.h"
 #include "battle/mini_script.h"
 #include "battle/sub_game.h"
+#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
-#include "story/split_fields.h"
 
 namespace {
 

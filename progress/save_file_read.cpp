@@ -2,6 +2,9 @@
 #include <optional>
 #include <string>
 
+#include "files/save_file_writer.h"
+#include "files/small_file_reader.h"
+#include "files/split_fields.h"
 #include "framework/actor.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
@@ -9,9 +12,6 @@
 #include "progress/save_lines.h"
 #include "progress/save_scramble.h"
 #include "progress/save_slot_values.h"
-#include "settings/save_file_writer.h"
-#include "settings/small_file_reader.h"
-#include "story/split_fields.h"
 
 namespace {
 

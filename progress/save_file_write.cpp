@@ -1,12 +1,12 @@
 #include <string>
 #include <string_view>
 
+#include "files/save_file_writer.h"
 #include "framework/actor.h"
 #include "framework/fixed_text.h"
 #include "progress/save_file.h"
 #include "progress/save_scramble.h"
 #include "progress/save_slot_values.h"
-#include "settings/save_file_writer.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "files/save_file_writer.h"
+#include "files/small_file_reader.h"
 #include "settings/config_file.h"
-#include "settings/save_file_writer.h"
-#include "settings/small_file_reader.h"
 
 bool ButtonMapFileExists() { return CanReadSmallFile(kButtonMapPath); }
 

@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "app/game.h"
+#include "files/save_file_writer.h"
+#include "files/small_file_reader.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
-#include "settings/save_file_writer.h"
-#include "settings/small_file_reader.h"
 
 namespace {
 

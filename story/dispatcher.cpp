@@ -4,12 +4,12 @@
 #include "app/draw_memory_usage.h"
 #include "app/game.h"
 #include "battle/sub_game.h"
+#include "files/split_fields.h"
 #include "platform/kit.h"
 #include "settings/game_config.h"
 #include "settings/input_config.h"
 #include "story/image_command.h"
 #include "story/script_object.h"
-#include "story/split_fields.h"
 #include "story/variables.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
-#include "story/split_fields.h"
 
 namespace {
 

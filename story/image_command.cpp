@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "files/split_fields.h"
 #include "framework/draw_orders.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
@@ -12,7 +13,6 @@
 #include "story/image_actions.h"
 #include "story/img_object.h"
 #include "story/screen_fit.h"
-#include "story/split_fields.h"
 
 namespace {
 

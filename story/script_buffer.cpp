@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "files/split_fields.h"
 #include "platform/kit.h"
-#include "story/split_fields.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "story/script_lines.h"
+#include "files/script_lines.h"
 
 constexpr int kScriptLines = 1000;
 constexpr int kScriptLineSize = 500;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/game.h"
+#include "files/split_fields.h"
 #include "framework/message.h"
 #include "framework/number_text.h"
 #include "framework/virtual_buttons.h"
@@ -13,7 +14,6 @@
 #include "platform/kit.h"
 #include "story/script_prefetch.h"
 #include "story/select_box.h"
-#include "story/split_fields.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "battle/rematch.h"
 #include "battle/sub_game.h"
+#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
 #include "progress/load_game.h"
 #include "story/image_command.h"
 #include "story/sound_files.h"
-#include "story/split_fields.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "app/game.h"
+#include "files/split_fields.h"
 #include "framework/fixed_text.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
-#include "story/split_fields.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "story/split_fields.h"
+#include "files/split_fields.h"
 
 namespace {
 

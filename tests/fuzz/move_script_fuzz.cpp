@@ -13,8 +13,8 @@
 #include <string>
 
 #include "battle/mini_script.h"
+#include "files/split_fields.h"
 #include "platform/kit.h"
-#include "story/split_fields.h"
 #include "tests/fuzz/memory_files.h"
 #include "tests/fuzz/memory_kit.h"
 

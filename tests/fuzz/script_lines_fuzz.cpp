@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "story/script_buffer.h"
-#include "story/split_fields.h"
 #include "story/text_width.h"
 #include "tests/fuzz/memory_files.h"
 #include "tests/fuzz/memory_kit.h"

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
+#include "files/save_file_writer.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_state.h"
 #include "progress/save_file.h"
 #include "progress/save_scramble.h"
 #include "progress/save_slot_values.h"
-#include "settings/save_file_writer.h"
 
 namespace progress_testing {
 

@@ -1,4 +1,4 @@
-#include "settings/small_file_reader.h"
+#include "files/small_file_reader.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "story/split_fields.h"
+#include "files/split_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // it never writes through it, a failure keeps the old file and is said on
 // the debug text when the game next looks, and start-up clears what a
 // killed save left.
-#include "settings/save_file_writer.h"
+#include "files/save_file_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

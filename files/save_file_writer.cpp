@@ -1,4 +1,4 @@
-#include "settings/save_file_writer.h"
+#include "files/save_file_writer.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "story/script_lines.h"
+#include "files/script_lines.h"
 
 #include <algorithm>
 #include <array>

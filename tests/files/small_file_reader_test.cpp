@@ -1,6 +1,6 @@
 // Reading a small file whole: missing files pass silently, oversized and
 // unreadable ones are refused with a message.
-#include "settings/small_file_reader.h"
+#include "files/small_file_reader.h"
 
 #include <gtest/gtest.h>
 
