@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/game.h"
+#include "battle/game_state.h"
 #include "battle/rematch.h"
 #include "battle/result.h"
 #include "battle/sub_game.h"
@@ -43,12 +44,19 @@ void PlayerStatus(const FlowLine& line) {
   }
 }
 
+struct StateWord {
+  const char* word;
+  GameState state;
+};
+constexpr StateWord kStateWords[] = {
+    {"play", kGamePlay}, {"pose", kGamePause}, {"judge", kGameJudge}, {"shop", kGameShop}};
+
+// Any other word, a capitalised one included, is no fight.
 void SetGameState(const FlowLine& line) {
-  int state = 0;
-  if (std::strcmp(line.argument, "play") == 0) state = 1;
-  if (std::strcmp(line.argument, "pose") == 0) state = 2;
-  if (std::strcmp(line.argument, "judge") == 0) state = 3;
-  if (std::strcmp(line.argument, "shop") == 0) state = 4;
+  GameState state = kGameIdle;
+  for (const StateWord& each : kStateWords) {
+    if (std::strcmp(line.argument, each.word) == 0) state = each.state;
+  }
   line.subGame.SetInt("GameState", state);
 }
 

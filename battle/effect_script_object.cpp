@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/game.h"
+#include "battle/game_state.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/number_text.h"
@@ -63,7 +64,7 @@ void WithOwner(EffectScriptObject& effect, Command command) {
 
 bool InPlay(const EffectScriptObject& effect) {
   const SubGame* battle = effect.battle();
-  return battle && battle->GetInt("GameState") == 1;
+  return battle && battle->GetInt("GameState") == kGamePlay;
 }
 
 void Hit(EffectScriptObject& effect, const char* argument, int kind) {

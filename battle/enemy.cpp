@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "battle/chara_draw.h"
 #include "battle/effect_kind.h"
+#include "battle/game_state.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/number_text.h"
@@ -180,7 +181,7 @@ void Enemy::BuildReset() {
 }
 
 void Enemy::UpdateActor(float deltaTime) {
-  if (GetInt("GameState") != 1 || GetInt("Dead") != 0) return;
+  if (GetInt("GameState") != kGamePlay || GetInt("Dead") != 0) return;
   UpdateBG(deltaTime);
   UpdateMovePhase(deltaTime);
   UpdateBlink(deltaTime);

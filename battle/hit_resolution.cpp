@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/game.h"
+#include "battle/game_state.h"
 #include "battle/sub_game.h"
 #include "framework/number_text.h"
 
@@ -204,7 +205,7 @@ EnemyHit ResolveHitOnEnemy(const EnemyHitInput& in) {
 }
 
 void SubGame::Damage(const char* who, bool isMagic, int kind) {
-  if (GetInt("GameState") != 1) return;
+  if (GetInt("GameState") != kGamePlay) return;
   Player* p = player.get();
   Enemy* e = enemy.get();
   if (!p || !e) return;

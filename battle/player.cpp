@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "app/globals.h"
 #include "battle/chara_draw.h"
+#include "battle/game_state.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/number_text.h"
@@ -140,7 +141,7 @@ void Player::ResetStatus() {
 }
 
 void Player::UpdateActor(float deltaTime) {
-  if (GetInt("GameState") != 1 || IsDead()) return;
+  if (GetInt("GameState") != kGamePlay || IsDead()) return;
   AttackStep(deltaTime);
   GuardStep(deltaTime);
   DodgeStep();
@@ -186,7 +187,7 @@ void Player::RegenerateSP(float deltaTime) {
 }
 
 void Player::ProcessInput(const int*) {
-  if (GetInt("GameState") != 1) return;
+  if (GetInt("GameState") != kGamePlay) return;
   ProcessButtons();
   if (game()->buttons[IK_START] == kButtonPressed) ClearDebugText();
 }
