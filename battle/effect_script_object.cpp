@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "battle/game_state.h"
+#include "battle/hit_resolution.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/number_text.h"
@@ -67,7 +68,7 @@ bool InPlay(const EffectScriptObject& effect) {
   return battle && battle->GetInt("GameState") == kGamePlay;
 }
 
-void Hit(EffectScriptObject& effect, const char* argument, int kind) {
+void Hit(EffectScriptObject& effect, const char* argument, HitKind kind) {
   if (SubGame* battle = effect.battle()) {
     battle->Damage(effect.target().c_str(), ReadIntPrefix(argument) != 0, kind);
   }
@@ -115,9 +116,9 @@ const EffectCommand kEffectCommands[] = {
      }},
     {"@@SetExRate", SetScale},
     {"@@Heling", Heal},
-    {"@@Damage", [](EffectScriptObject& e, const char* a) { Hit(e, a, 0); }},
-    {"@@BreakDmg", [](EffectScriptObject& e, const char* a) { Hit(e, a, 1); }},
-    {"@@HomingDmg", [](EffectScriptObject& e, const char* a) { Hit(e, a, 2); }},
+    {"@@Damage", [](EffectScriptObject& e, const char* a) { Hit(e, a, kHitNormal); }},
+    {"@@BreakDmg", [](EffectScriptObject& e, const char* a) { Hit(e, a, kHitBreak); }},
+    {"@@HomingDmg", [](EffectScriptObject& e, const char* a) { Hit(e, a, kHitHoming); }},
     {"@@sound", [](EffectScriptObject& e, const char* a) { e.game()->PlaySound(a); }},
     {"@@waite", [](EffectScriptObject& e, const char* a) { e.ParseWait(a); }},
     {"@@img",

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/globals.h"
+#include "battle/action_steps.h"
 #include "battle/enemy.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
@@ -44,7 +45,7 @@ void Resist(Enemy& enemy, const char* argument) {
 }
 
 void Dodge(Enemy& enemy) {
-  enemy.SetInt("DodgeStep", 1);
+  enemy.SetInt("DodgeStep", dodge_step::kStart);
   enemy.MoveStep(0.15f);
 }
 
