@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "battle/action_steps.h"
+#include "battle/effect_kind.h"
 #include "battle/enemy.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
@@ -49,6 +50,16 @@ void Dodge(Enemy& enemy) {
   enemy.MoveStep(0.15f);
 }
 
+// The attacks land on the player; the power-ups play at the enemy itself.
+template <effect_kind::Id kind>
+void AtPlayer(Enemy& enemy, const char*) {
+  enemy.StartEffect("player", kind);
+}
+template <effect_kind::Id kind>
+void AtSelf(Enemy& enemy, const char*) {
+  enemy.StartEffect("enemy", kind);
+}
+
 struct MoveCommand {
   const char* word;
   void (*run)(Enemy& enemy, const char* argument);
@@ -78,14 +89,14 @@ const MoveCommand kMoveCommands[] = {
     {"@@Breakpoint", [](Enemy& e, const char*) { e.SetInt("BreakPoint", e.moveScript.line + 1); }},
     {"@@goto", [](Enemy& e, const char* a) { e.moveScript.GotoLabel(a, 0); }},
     {"@@goto2", [](Enemy& e, const char* a) { e.moveScript.GotoLabel(a, e.moveScript.line); }},
-    {"@@Attack", [](Enemy& e, const char*) { e.StartEffect("player", 0); }},
-    {"@@Magic", [](Enemy& e, const char*) { e.StartEffect("player", 1); }},
-    {"@@BreakATK", [](Enemy& e, const char*) { e.StartEffect("player", 23); }},
-    {"@@BreakMGC", [](Enemy& e, const char*) { e.StartEffect("player", 25); }},
-    {"@@HomingATK", [](Enemy& e, const char*) { e.StartEffect("player", 24); }},
-    {"@@HomingMGC", [](Enemy& e, const char*) { e.StartEffect("player", 26); }},
-    {"@@PUp", [](Enemy& e, const char*) { e.StartEffect("enemy", 16); }},
-    {"@@MUp", [](Enemy& e, const char*) { e.StartEffect("enemy", 11); }},
+    {"@@Attack", AtPlayer<effect_kind::kAttack>},
+    {"@@Magic", AtPlayer<effect_kind::kMagic>},
+    {"@@BreakATK", AtPlayer<effect_kind::kBreakAttack>},
+    {"@@BreakMGC", AtPlayer<effect_kind::kBreakMagic>},
+    {"@@HomingATK", AtPlayer<effect_kind::kHomingAttack>},
+    {"@@HomingMGC", AtPlayer<effect_kind::kHomingMagic>},
+    {"@@PUp", AtSelf<effect_kind::kPowerUp>},
+    {"@@MUp", AtSelf<effect_kind::kMagicPowUp>},
     {"@@Resist", Resist},
     {"@@ResistOFF",
      [](Enemy& e, const char*) {
