@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kRun = 0;
-constexpr int kTimedWait = 6;
-constexpr int kHalted = 10;
 // Both frame tables of a fighter hold 30 pictures.
 constexpr int64_t kFighterFrames = 30;
 // Path parts are reserved once, so that setting them in a fight reuses room.
@@ -171,7 +168,7 @@ void EffectScriptObject::Reset() {
   sprite->SetOffset({0.0001f, 0.0001f});
   waitTime = 0.0f;
   waitCount = 0.0f;
-  runState = kRun;
+  runState = kScriptRun;
   line = 0;
   scriptIndex = 0;
   visible = 0;
@@ -202,20 +199,13 @@ void ADV_EffectScriptObject::UpdateActor(float deltaTime) {
 void EffectScriptObject::Step(float deltaTime) {
   UpdateDelay(deltaTime);
   if (*delay_ != 0) return;
-  if (runState == kRun) {
+  StepScript({waitTime, waitCount, runState, line}, kEffectScriptLines, deltaTime, [this] {
     const unsigned started = starts_;
     RunLine();
     // Ended, or restarted as a new effect (a full pool hands out slot 0):
     // the new effect's first line is still to run.
-    if (starts_ != started) return;
-  } else if (runState == kTimedWait) {
-    waitCount += deltaTime;
-    if (waitCount >= waitTime) {
-      waitCount = 0.0f;
-      runState = kRun;
-    }
-  }
-  if (runState == kRun) ++line;
+    return starts_ == started;
+  });
 }
 
 void EffectScriptObject::UpdateDelay(float deltaTime) {
@@ -253,10 +243,10 @@ void EffectScriptObject::RunLine() {
 
 void EffectScriptObject::ParseWait(const char* argument) {
   if (std::strcmp(argument, "none") == 0) {
-    runState = kRun;
+    runState = kScriptRun;
     return;
   }
-  if (runState != kRun) return;
+  if (runState != kScriptRun) return;
   char fields[3][kFieldSize];
   SplitFields(argument, fields, ',', 3);
   // A word or a time left out is a slip, not a wish to stop the effect for
@@ -266,7 +256,7 @@ void EffectScriptObject::ParseWait(const char* argument) {
     return;
   }
   if (std::strcmp(fields[0], "time") != 0) {
-    runState = kHalted;
+    runState = kScriptHalted;
     return;
   }
   if (!StartsWithFloat(fields[1])) {
@@ -276,7 +266,7 @@ void EffectScriptObject::ParseWait(const char* argument) {
   // A time that never runs out would hold the slot for the whole battle.
   const std::optional<float> seconds = FiniteNumber(*this, "@@waite", argument, fields[1]);
   if (!seconds) return;
-  runState = kTimedWait;
+  runState = kScriptTimedWait;
   waitTime = *seconds;
   waitCount = 0.0f;
 }

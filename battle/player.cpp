@@ -279,24 +279,16 @@ void Player::Heal() {
 }
 
 void Player::RunMoveScript(float deltaTime) {
-  MiniScript& script = moveScript;
-  // Past the last slot nothing runs and the index stays.
-  if (script.line < 0 || script.line >= kScriptLines) return;
-  if (script.state == 0) {
+  moveScript.Step(deltaTime, [this] {
     char fields[2][kShortFieldSize];
-    SplitShortFields(script.lines[script.line], fields, ':', 2);
+    const char* text = moveScript.CurrentLine();
+    if (!text) return;
+    SplitShortFields(text, fields, ':', 2);
     for (const MoveCommand& command : kMoveCommands) {
       if (command.word == fields[0]) {
         command.run(*this, fields[1]);
         break;
       }
     }
-  } else if (script.state == 6) {
-    script.waitCnt += deltaTime;
-    if (script.waitCnt >= script.waitTime) {
-      script.waitCnt = 0.0f;
-      script.state = 0;
-    }
-  }
-  if (script.state == 0 && script.line < kScriptLines) ++script.line;
+  });
 }
