@@ -10,6 +10,7 @@
 #include "battle/game_state.h"
 #include "battle/rematch.h"
 #include "battle/result.h"
+#include "battle/script_command.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/number_text.h"
@@ -141,10 +142,7 @@ void EndBattle(const FlowLine& line) {
   if (runner && runner->ChangeScript(line.argument)) line.subGame.SetState(1);
 }
 
-struct FlowCommand {
-  const char* word;
-  void (*run)(const FlowLine& line);
-};
+using FlowCommand = ScriptCommand<const FlowLine&>;
 
 // In the order the words are tried.
 const FlowCommand kFlowCommands[] = {
@@ -187,13 +185,8 @@ int SubGame::RunBattleCommand() {
 
   char fields[2][kFieldSize];
   SplitFields(text, fields, ':', 2);
-  for (const FlowCommand& command : kFlowCommands) {
-    if (std::strcmp(fields[0], command.word) == 0) {
-      command.run(FlowLine{*this, fields[1], text, script.line + 1});
-      return 0;
-    }
-  }
-  return 1;
+  const FlowLine line{*this, fields[1], text, script.line + 1};
+  return RunScriptCommand(kFlowCommands, fields[0], line) ? 0 : 1;
 }
 
 void SubGame::SetNum(const char* argument) {

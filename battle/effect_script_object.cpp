@@ -8,6 +8,7 @@
 #include "app/game.h"
 #include "battle/game_state.h"
 #include "battle/hit_resolution.h"
+#include "battle/script_command.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/number_text.h"
@@ -85,10 +86,7 @@ void Heal(EffectScriptObject& effect, const char* argument) {
   if (Player* player = battle ? battle->player.get() : nullptr) player->Heal();
 }
 
-struct EffectCommand {
-  const char* word;
-  void (*run)(EffectScriptObject& effect, const char* argument);
-};
+using EffectCommand = ScriptCommand<EffectScriptObject&, const char*>;
 
 // In the order the words are tried.
 const EffectCommand kEffectCommands[] = {
@@ -233,12 +231,7 @@ void EffectScriptObject::RunLine() {
   }
   char fields[2][kShortFieldSize];
   SplitShortFields(table.scripts[scriptIndex][line], fields, ':', 2);
-  for (const EffectCommand& command : kEffectCommands) {
-    if (std::strcmp(fields[0], command.word) == 0) {
-      command.run(*this, fields[1]);
-      return;
-    }
-  }
+  RunScriptCommand(kEffectCommands, fields[0], *this, fields[1]);
 }
 
 void EffectScriptObject::ParseWait(const char* argument) {

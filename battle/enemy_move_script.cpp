@@ -1,13 +1,13 @@
 // The enemy's move-script commands: one line a frame, looked up in a table so
 // a line whose word is not here is left alone.
 #include <algorithm>
-#include <cstring>
 #include <random>
 
 #include "app/globals.h"
 #include "battle/action_steps.h"
 #include "battle/effect_kind.h"
 #include "battle/enemy.h"
+#include "battle/fighter_move_commands.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/number_text.h"
@@ -60,14 +60,8 @@ void AtSelf(Enemy& enemy, const char*) {
   enemy.StartEffect("enemy", kind);
 }
 
-struct MoveCommand {
-  const char* word;
-  void (*run)(Enemy& enemy, const char* argument);
-};
-
-// In the order the words are tried.
-const MoveCommand kMoveCommands[] = {
-    {"@@AAAAAA", [](Enemy&, const char*) {}},
+// The enemy's own; the commands of every fighter are tried first.
+const MoveCommand<Enemy> kEnemyMoveCommands[] = {
     {"@@BuildReset", [](Enemy& e, const char*) { e.BuildReset(); }},
     {"@@BuildUp", [](Enemy& e, const char*) { BuildUp(e); }},
     {"@@Rand", [](Enemy& e, const char* a) { e.Rand(a); }},
@@ -81,13 +75,8 @@ const MoveCommand kMoveCommands[] = {
      }},
     {"@@Charge", Charge},
     {"@@ChargeOFF", [](Enemy& e, const char*) { e.SetCharge(0); }},
-    {"@@print", [](Enemy&, const char* a) { PrintDebugText("%s\n", a); }},
-    {"@@ifGoto", [](Enemy& e, const char* a) { e.IfGoto(a, e.moveScript); }},
     {"@@dodge", [](Enemy& e, const char*) { Dodge(e); }},
-    {"@@SetInt", [](Enemy& e, const char* a) { e.SetIntCommand(a); }},
-    {"@@SetFloat", [](Enemy& e, const char* a) { e.SetFloatCommand(a); }},
     {"@@Breakpoint", [](Enemy& e, const char*) { e.SetInt("BreakPoint", e.moveScript.line + 1); }},
-    {"@@goto", [](Enemy& e, const char* a) { e.moveScript.GotoLabel(a, 0); }},
     {"@@goto2", [](Enemy& e, const char* a) { e.moveScript.GotoLabel(a, e.moveScript.line); }},
     {"@@Attack", AtPlayer<effect_kind::kAttack>},
     {"@@Magic", AtPlayer<effect_kind::kMagic>},
@@ -102,25 +91,11 @@ const MoveCommand kMoveCommands[] = {
      [](Enemy& e, const char*) {
        if (e.GetInt("ResistState") != 0) e.SetResist(0);
      }},
-    {"@@waite", [](Enemy& e, const char* a) { e.moveScript.Wait(a); }},
 };
 
 }  // namespace
 
-int Enemy::RunMoveScript() {
-  // Past the table there is no line to run.
-  const char* text = moveScript.CurrentLine();
-  if (!text) return 0;
-  char fields[2][kShortFieldSize];
-  SplitShortFields(text, fields, ':', 2);
-  for (const MoveCommand& command : kMoveCommands) {
-    if (std::strcmp(fields[0], command.word) == 0) {
-      command.run(*this, fields[1]);
-      return 0;
-    }
-  }
-  return 1;
-}
+int Enemy::RunMoveScript() { return RunMoveLine(*this, kEnemyMoveCommands) ? 0 : 1; }
 
 void Enemy::Rand(const char* text) {
   char fields[2][kShortFieldSize];

@@ -7,9 +7,9 @@
 #include "app/globals.h"
 #include "battle/action_steps.h"
 #include "battle/chara_draw.h"
+#include "battle/fighter_move_commands.h"
 #include "battle/game_state.h"
 #include "battle/sub_game.h"
-#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "framework/virtual_buttons.h"
 #include "platform/kit.h"
@@ -66,24 +66,6 @@ constexpr FloatValue kResetFloats[] = {
 float Level(const Actor& actor, std::string_view name) {
   return static_cast<float>(actor.GetInt(name));
 }
-
-// The commands of the player's own move script; any other line does nothing.
-struct MoveCommand {
-  std::string_view word;
-  void (*run)(Player& player, const char* argument);
-};
-
-const MoveCommand kMoveCommands[] = {
-    {"@@AAAAAA", [](Player&, const char*) {}},
-    {"@@print", [](Player&, const char* argument) { PrintDebugText("%s\n", argument); }},
-    {"@@SetInt", [](Player& player, const char* argument) { player.SetIntCommand(argument); }},
-    {"@@SetFloat", [](Player& player, const char* argument) { player.SetFloatCommand(argument); }},
-    {"@@ifGoto",
-     [](Player& player, const char* argument) { player.IfGoto(argument, player.moveScript); }},
-    {"@@goto",
-     [](Player& player, const char* argument) { player.moveScript.GotoLabel(argument, 0); }},
-    {"@@waite", [](Player& player, const char* argument) { player.moveScript.Wait(argument); }},
-};
 
 }  // namespace
 
@@ -278,17 +260,8 @@ void Player::Heal() {
   AddSP(share * GetFloat("MaxSP") * 0.5f);
 }
 
+// The player's script knows only the commands of every fighter; any other
+// line does nothing.
 void Player::RunMoveScript(float deltaTime) {
-  moveScript.Step(deltaTime, [this] {
-    char fields[2][kShortFieldSize];
-    const char* text = moveScript.CurrentLine();
-    if (!text) return;
-    SplitShortFields(text, fields, ':', 2);
-    for (const MoveCommand& command : kMoveCommands) {
-      if (command.word == fields[0]) {
-        command.run(*this, fields[1]);
-        break;
-      }
-    }
-  });
+  moveScript.Step(deltaTime, [this] { RunMoveLine(*this); });
 }
