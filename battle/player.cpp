@@ -83,12 +83,12 @@ Player::Player(Game* game, SubGame* owner) : UnitChara(game, owner) {
   ResetStatus();
 }
 
-// The sprite leaves the draw list with its component, in the actor teardown.
 void Player::PrefetchSheets() {
   PrefetchImageFile(kBodySheet);
   PrefetchImageFile(kShadowSheet);
 }
 
+// The sprite leaves the draw list with its component, in the actor teardown.
 Player::~Player() { moveScript.Free(); }
 
 void Player::ResetStatus() {
