@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "app/game.h"
+#include "battle/game_state.h"
 #include "battle/rematch.h"
 #include "battle/result.h"
+#include "battle/script_command.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/number_text.h"
@@ -43,12 +45,19 @@ void PlayerStatus(const FlowLine& line) {
   }
 }
 
+struct StateWord {
+  const char* word;
+  GameState state;
+};
+constexpr StateWord kStateWords[] = {
+    {"play", kGamePlay}, {"pose", kGamePause}, {"judge", kGameJudge}, {"shop", kGameShop}};
+
+// Any other word, a capitalised one included, is no fight.
 void SetGameState(const FlowLine& line) {
-  int state = 0;
-  if (std::strcmp(line.argument, "play") == 0) state = 1;
-  if (std::strcmp(line.argument, "pose") == 0) state = 2;
-  if (std::strcmp(line.argument, "judge") == 0) state = 3;
-  if (std::strcmp(line.argument, "shop") == 0) state = 4;
+  GameState state = kGameIdle;
+  for (const StateWord& each : kStateWords) {
+    if (std::strcmp(line.argument, each.word) == 0) state = each.state;
+  }
   line.subGame.SetInt("GameState", state);
 }
 
@@ -133,10 +142,7 @@ void EndBattle(const FlowLine& line) {
   if (runner && runner->ChangeScript(line.argument)) line.subGame.SetState(1);
 }
 
-struct FlowCommand {
-  const char* word;
-  void (*run)(const FlowLine& line);
-};
+using FlowCommand = ScriptCommand<const FlowLine&>;
 
 // In the order the words are tried.
 const FlowCommand kFlowCommands[] = {
@@ -179,13 +185,8 @@ int SubGame::RunBattleCommand() {
 
   char fields[2][kFieldSize];
   SplitFields(text, fields, ':', 2);
-  for (const FlowCommand& command : kFlowCommands) {
-    if (std::strcmp(fields[0], command.word) == 0) {
-      command.run(FlowLine{*this, fields[1], text, script.line + 1});
-      return 0;
-    }
-  }
-  return 1;
+  const FlowLine line{*this, fields[1], text, script.line + 1};
+  return RunScriptCommand(kFlowCommands, fields[0], line) ? 0 : 1;
 }
 
 void SubGame::SetNum(const char* argument) {

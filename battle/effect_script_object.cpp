@@ -6,6 +6,9 @@
 #include <optional>
 
 #include "app/game.h"
+#include "battle/game_state.h"
+#include "battle/hit_resolution.h"
+#include "battle/script_command.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/number_text.h"
@@ -14,9 +17,6 @@
 
 namespace {
 
-constexpr int kRun = 0;
-constexpr int kTimedWait = 6;
-constexpr int kHalted = 10;
 // Both frame tables of a fighter hold 30 pictures.
 constexpr int64_t kFighterFrames = 30;
 // Path parts are reserved once, so that setting them in a fight reuses room.
@@ -63,10 +63,10 @@ void WithOwner(EffectScriptObject& effect, Command command) {
 
 bool InPlay(const EffectScriptObject& effect) {
   const SubGame* battle = effect.battle();
-  return battle && battle->GetInt("GameState") == 1;
+  return battle && battle->GetInt("GameState") == kGamePlay;
 }
 
-void Hit(EffectScriptObject& effect, const char* argument, int kind) {
+void Hit(EffectScriptObject& effect, const char* argument, HitKind kind) {
   if (SubGame* battle = effect.battle()) {
     battle->Damage(effect.target().c_str(), ReadIntPrefix(argument) != 0, kind);
   }
@@ -86,10 +86,7 @@ void Heal(EffectScriptObject& effect, const char* argument) {
   if (Player* player = battle ? battle->player.get() : nullptr) player->Heal();
 }
 
-struct EffectCommand {
-  const char* word;
-  void (*run)(EffectScriptObject& effect, const char* argument);
-};
+using EffectCommand = ScriptCommand<EffectScriptObject&, const char*>;
 
 // In the order the words are tried.
 const EffectCommand kEffectCommands[] = {
@@ -114,9 +111,9 @@ const EffectCommand kEffectCommands[] = {
      }},
     {"@@SetExRate", SetScale},
     {"@@Heling", Heal},
-    {"@@Damage", [](EffectScriptObject& e, const char* a) { Hit(e, a, 0); }},
-    {"@@BreakDmg", [](EffectScriptObject& e, const char* a) { Hit(e, a, 1); }},
-    {"@@HomingDmg", [](EffectScriptObject& e, const char* a) { Hit(e, a, 2); }},
+    {"@@Damage", [](EffectScriptObject& e, const char* a) { Hit(e, a, kHitNormal); }},
+    {"@@BreakDmg", [](EffectScriptObject& e, const char* a) { Hit(e, a, kHitBreak); }},
+    {"@@HomingDmg", [](EffectScriptObject& e, const char* a) { Hit(e, a, kHitHoming); }},
     {"@@sound", [](EffectScriptObject& e, const char* a) { e.game()->PlaySound(a); }},
     {"@@waite", [](EffectScriptObject& e, const char* a) { e.ParseWait(a); }},
     {"@@img",
@@ -169,7 +166,7 @@ void EffectScriptObject::Reset() {
   sprite->SetOffset({0.0001f, 0.0001f});
   waitTime = 0.0f;
   waitCount = 0.0f;
-  runState = kRun;
+  runState = kScriptRun;
   line = 0;
   scriptIndex = 0;
   visible = 0;
@@ -200,20 +197,13 @@ void ADV_EffectScriptObject::UpdateActor(float deltaTime) {
 void EffectScriptObject::Step(float deltaTime) {
   UpdateDelay(deltaTime);
   if (*delay_ != 0) return;
-  if (runState == kRun) {
+  StepScript({waitTime, waitCount, runState, line}, kEffectScriptLines, deltaTime, [this] {
     const unsigned started = starts_;
     RunLine();
     // Ended, or restarted as a new effect (a full pool hands out slot 0):
     // the new effect's first line is still to run.
-    if (starts_ != started) return;
-  } else if (runState == kTimedWait) {
-    waitCount += deltaTime;
-    if (waitCount >= waitTime) {
-      waitCount = 0.0f;
-      runState = kRun;
-    }
-  }
-  if (runState == kRun) ++line;
+    return starts_ == started;
+  });
 }
 
 void EffectScriptObject::UpdateDelay(float deltaTime) {
@@ -241,20 +231,15 @@ void EffectScriptObject::RunLine() {
   }
   char fields[2][kShortFieldSize];
   SplitShortFields(table.scripts[scriptIndex][line], fields, ':', 2);
-  for (const EffectCommand& command : kEffectCommands) {
-    if (std::strcmp(fields[0], command.word) == 0) {
-      command.run(*this, fields[1]);
-      return;
-    }
-  }
+  RunScriptCommand(kEffectCommands, fields[0], *this, fields[1]);
 }
 
 void EffectScriptObject::ParseWait(const char* argument) {
   if (std::strcmp(argument, "none") == 0) {
-    runState = kRun;
+    runState = kScriptRun;
     return;
   }
-  if (runState != kRun) return;
+  if (runState != kScriptRun) return;
   char fields[3][kFieldSize];
   SplitFields(argument, fields, ',', 3);
   // A word or a time left out is a slip, not a wish to stop the effect for
@@ -264,7 +249,7 @@ void EffectScriptObject::ParseWait(const char* argument) {
     return;
   }
   if (std::strcmp(fields[0], "time") != 0) {
-    runState = kHalted;
+    runState = kScriptHalted;
     return;
   }
   if (!StartsWithFloat(fields[1])) {
@@ -274,7 +259,7 @@ void EffectScriptObject::ParseWait(const char* argument) {
   // A time that never runs out would hold the slot for the whole battle.
   const std::optional<float> seconds = FiniteNumber(*this, "@@waite", argument, fields[1]);
   if (!seconds) return;
-  runState = kTimedWait;
+  runState = kScriptTimedWait;
   waitTime = *seconds;
   waitCount = 0.0f;
 }

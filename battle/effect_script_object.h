@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/script_step.h"
 #include "framework/actor.h"
 #include "framework/actor_link.h"
 
@@ -40,7 +41,7 @@ class EffectScriptObject : public Actor {
 
   float waitTime = 0.0f;
   float waitCount = 0.0f;
-  int runState = 0;  // 0 running, 6 in a timed wait, 10 halted
+  int runState = kScriptRun;
   int line = 0;
   int scriptIndex = 0;
   SpriteComponent* sprite;  // one of this actor's components

@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "battle/chara_draw.h"
 #include "battle/effect_kind.h"
+#include "battle/game_state.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/number_text.h"
@@ -159,7 +160,7 @@ void Enemy::ResetStatus() {
 
   moveScript.waitTime = 0.0f;
   moveScript.waitCnt = 0.0f;
-  moveScript.state = kMoveRun;
+  moveScript.state = kScriptRun;
   moveScript.line = 0;
 }
 
@@ -180,7 +181,7 @@ void Enemy::BuildReset() {
 }
 
 void Enemy::UpdateActor(float deltaTime) {
-  if (GetInt("GameState") != 1 || GetInt("Dead") != 0) return;
+  if (GetInt("GameState") != kGamePlay || GetInt("Dead") != 0) return;
   UpdateBG(deltaTime);
   UpdateMovePhase(deltaTime);
   UpdateBlink(deltaTime);
@@ -194,7 +195,7 @@ void Enemy::UpdateActor(float deltaTime) {
 
   // The script stands still while the gauge is overheated.
   if (GetInt("BGOverHeat") != 0) return;
-  StepMoveScript(deltaTime);
+  moveScript.Step(deltaTime, [this] { RunMoveScript(); });
 }
 
 void Enemy::AnimateIdle(float deltaTime) {
@@ -206,20 +207,6 @@ void Enemy::AnimateIdle(float deltaTime) {
   // Scripts may set any frame: the step and the row offset stop at int's ends.
   const int column = SaturatingAdd(GetInt("ImgNum"), 1) % charaDraw->framesPerRow;
   SetInt("ImgNum", SaturatingAdd(column, GetInt("ImgNumY")));
-}
-
-void Enemy::StepMoveScript(float deltaTime) {
-  MiniScript& script = moveScript;
-  if (script.state == kMoveRun) {
-    RunMoveScript();
-  } else if (script.state == kMoveTimed) {
-    script.waitCnt += deltaTime;
-    if (script.waitCnt >= script.waitTime) {
-      script.waitCnt = 0.0f;
-      script.state = kMoveRun;
-    }
-  }
-  if (script.state == kMoveRun && script.line < kScriptLines) ++script.line;
 }
 
 void Enemy::AddBG(float amount, bool checkFull) {

@@ -66,8 +66,6 @@ class Enemy : public UnitChara {
   Effect* PanelMark(ActorLink<Effect> Cockpit::*mark) const;
   void ShowMark(ActorLink<Effect> Cockpit::*mark, const char* sheet);
   void HideMark(ActorLink<Effect> Cockpit::*mark);
-  // The script's timed wait and line advance after the current line.
-  void StepMoveScript(float deltaTime);
   // The strength of the battle's round, and "MaxHP" as the reset works it
   // out for an HP upgrade level in that round.
   float RoundRatio() const;

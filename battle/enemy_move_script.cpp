@@ -1,11 +1,13 @@
 // The enemy's move-script commands: one line a frame, looked up in a table so
 // a line whose word is not here is left alone.
 #include <algorithm>
-#include <cstring>
 #include <random>
 
 #include "app/globals.h"
+#include "battle/action_steps.h"
+#include "battle/effect_kind.h"
 #include "battle/enemy.h"
+#include "battle/fighter_move_commands.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/number_text.h"
@@ -44,18 +46,22 @@ void Resist(Enemy& enemy, const char* argument) {
 }
 
 void Dodge(Enemy& enemy) {
-  enemy.SetInt("DodgeStep", 1);
+  enemy.SetInt("DodgeStep", dodge_step::kStart);
   enemy.MoveStep(0.15f);
 }
 
-struct MoveCommand {
-  const char* word;
-  void (*run)(Enemy& enemy, const char* argument);
-};
+// The attacks land on the player; the power-ups play at the enemy itself.
+template <effect_kind::Id kind>
+void AtPlayer(Enemy& enemy, const char*) {
+  enemy.StartEffect("player", kind);
+}
+template <effect_kind::Id kind>
+void AtSelf(Enemy& enemy, const char*) {
+  enemy.StartEffect("enemy", kind);
+}
 
-// In the order the words are tried.
-const MoveCommand kMoveCommands[] = {
-    {"@@AAAAAA", [](Enemy&, const char*) {}},
+// The enemy's own; the commands of every fighter are tried first.
+const MoveCommand<Enemy> kEnemyMoveCommands[] = {
     {"@@BuildReset", [](Enemy& e, const char*) { e.BuildReset(); }},
     {"@@BuildUp", [](Enemy& e, const char*) { BuildUp(e); }},
     {"@@Rand", [](Enemy& e, const char* a) { e.Rand(a); }},
@@ -69,46 +75,27 @@ const MoveCommand kMoveCommands[] = {
      }},
     {"@@Charge", Charge},
     {"@@ChargeOFF", [](Enemy& e, const char*) { e.SetCharge(0); }},
-    {"@@print", [](Enemy&, const char* a) { PrintDebugText("%s\n", a); }},
-    {"@@ifGoto", [](Enemy& e, const char* a) { e.IfGoto(a, e.moveScript); }},
     {"@@dodge", [](Enemy& e, const char*) { Dodge(e); }},
-    {"@@SetInt", [](Enemy& e, const char* a) { e.SetIntCommand(a); }},
-    {"@@SetFloat", [](Enemy& e, const char* a) { e.SetFloatCommand(a); }},
     {"@@Breakpoint", [](Enemy& e, const char*) { e.SetInt("BreakPoint", e.moveScript.line + 1); }},
-    {"@@goto", [](Enemy& e, const char* a) { e.moveScript.GotoLabel(a, 0); }},
     {"@@goto2", [](Enemy& e, const char* a) { e.moveScript.GotoLabel(a, e.moveScript.line); }},
-    {"@@Attack", [](Enemy& e, const char*) { e.StartEffect("player", 0); }},
-    {"@@Magic", [](Enemy& e, const char*) { e.StartEffect("player", 1); }},
-    {"@@BreakATK", [](Enemy& e, const char*) { e.StartEffect("player", 23); }},
-    {"@@BreakMGC", [](Enemy& e, const char*) { e.StartEffect("player", 25); }},
-    {"@@HomingATK", [](Enemy& e, const char*) { e.StartEffect("player", 24); }},
-    {"@@HomingMGC", [](Enemy& e, const char*) { e.StartEffect("player", 26); }},
-    {"@@PUp", [](Enemy& e, const char*) { e.StartEffect("enemy", 16); }},
-    {"@@MUp", [](Enemy& e, const char*) { e.StartEffect("enemy", 11); }},
+    {"@@Attack", AtPlayer<effect_kind::kAttack>},
+    {"@@Magic", AtPlayer<effect_kind::kMagic>},
+    {"@@BreakATK", AtPlayer<effect_kind::kBreakAttack>},
+    {"@@BreakMGC", AtPlayer<effect_kind::kBreakMagic>},
+    {"@@HomingATK", AtPlayer<effect_kind::kHomingAttack>},
+    {"@@HomingMGC", AtPlayer<effect_kind::kHomingMagic>},
+    {"@@PUp", AtSelf<effect_kind::kPowerUp>},
+    {"@@MUp", AtSelf<effect_kind::kMagicPowUp>},
     {"@@Resist", Resist},
     {"@@ResistOFF",
      [](Enemy& e, const char*) {
        if (e.GetInt("ResistState") != 0) e.SetResist(0);
      }},
-    {"@@waite", [](Enemy& e, const char* a) { e.moveScript.Wait(a); }},
 };
 
 }  // namespace
 
-int Enemy::RunMoveScript() {
-  // Past the table there is no line to run.
-  const char* text = moveScript.CurrentLine();
-  if (!text) return 0;
-  char fields[2][kShortFieldSize];
-  SplitShortFields(text, fields, ':', 2);
-  for (const MoveCommand& command : kMoveCommands) {
-    if (std::strcmp(fields[0], command.word) == 0) {
-      command.run(*this, fields[1]);
-      return 0;
-    }
-  }
-  return 1;
-}
+int Enemy::RunMoveScript() { return RunMoveLine(*this, kEnemyMoveCommands) ? 0 : 1; }
 
 void Enemy::Rand(const char* text) {
   char fields[2][kShortFieldSize];

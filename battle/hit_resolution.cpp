@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "app/game.h"
+#include "battle/action_steps.h"
+#include "battle/game_state.h"
 #include "battle/sub_game.h"
 #include "framework/number_text.h"
 
@@ -36,7 +38,7 @@ struct Reaction {
 struct HitCase {
   int number;
   bool magic;
-  int kind;  // 0 normal, 1 break, 2 homing, or any
+  int kind;  // a HitKind, or any
   Stance stance;
   int step;  // the guard or dodge step, or any
   Reaction plain;
@@ -49,53 +51,79 @@ struct HitCase {
 };
 
 using namespace effect_kind;
+using dodge_step::kFirstPart;
+using dodge_step::kSecondPart;
+using guard_step::kGuarding;
+using guard_step::kJustGuard;
 constexpr Reaction kAttackHitR{kAttackHit, false, 1.0f, 0.0f};
 constexpr Reaction kMagicHitR{kMagicHit, false, 1.0f, 0.0f};
 
 // One case a row, as the balance table reads.
 // clang-format off
 const HitCase kHitCases[] = {
-    {1, false, kAnyKind, Stance::Open, kAnyStep, kAttackHitR, kAttackHitR, kNone, kNone, kNone, false, false},
-    {2, false, 0, Stance::Guard, 2, {kDeflectAttack, false, 0.0f, 0.0f}, {kDeflectAttack, false, 0.0f, 0.0f},
+    {1, false, kAnyKind, Stance::Open, kAnyStep,
+     kAttackHitR, kAttackHitR, kNone, kNone, kNone, false, false},
+    {2, false, kHitNormal, Stance::Guard, kJustGuard,
+     {kDeflectAttack, false, 0.0f, 0.0f}, {kDeflectAttack, false, 0.0f, 0.0f},
      {Base::GuardCost, 1.0f, 1.0f}, kNone, {Base::MaxBg, 0.03f, 0.03f}, true, false},
-    {3, false, 0, Stance::Dodge, 2, {kDeflectAttack, true, 0.0f, 0.0f}, {kDeflectAttack, true, 0.0f, 0.0f},
+    {3, false, kHitNormal, Stance::Dodge, kFirstPart,
+     {kDeflectAttack, true, 0.0f, 0.0f}, {kDeflectAttack, true, 0.0f, 0.0f},
      {Base::DodgeCost, 0.5f, 0.5f}, kNone, kNone, false, false},
-    {4, false, 0, Stance::Guard, 3, {kGuard, false, 0.0f, 0.0f}, {kGuard, false, 0.5f, 0.0f},
+    {4, false, kHitNormal, Stance::Guard, kGuarding,
+     {kGuard, false, 0.0f, 0.0f}, {kGuard, false, 0.5f, 0.0f},
      kNone, {Base::GuardCost, 1.0f, 2.0f}, {Base::Power, 0.05f, 0.05f}, false, false},
-    {5, false, 0, Stance::Dodge, 3, {-1, true, 0.0f, 0.0f}, {kGuard, false, 0.5f, 0.0f},
+    {5, false, kHitNormal, Stance::Dodge, kSecondPart,
+     {-1, true, 0.0f, 0.0f}, {kGuard, false, 0.5f, 0.0f},
      kNone, kNone, kNone, false, false},
-    {6, false, 1, Stance::Guard, kAnyStep, {kBreakDown, false, 1.25f, 0.0f}, {kBreakDown, false, 1.25f, 0.0f},
+    {6, false, kHitBreak, Stance::Guard, kAnyStep,
+     {kBreakDown, false, 1.25f, 0.0f}, {kBreakDown, false, 1.25f, 0.0f},
      kNone, {Base::MaxSp, 0.25f, 0.25f}, kNone, false, true},
-    {7, false, 1, Stance::Dodge, 2, {kDeflectAttack, false, 0.0f, 0.0f}, {kDeflectAttack, false, 0.0f, 0.0f},
+    {7, false, kHitBreak, Stance::Dodge, kFirstPart,
+     {kDeflectAttack, false, 0.0f, 0.0f}, {kDeflectAttack, false, 0.0f, 0.0f},
      {Base::DodgeCost, 0.25f, 0.25f}, kNone, kNone, false, false},
-    {8, false, 1, Stance::Dodge, 3, {-1, true, 0.0f, 0.0f}, {kGuard, false, 0.75f, 0.0f},
+    {8, false, kHitBreak, Stance::Dodge, kSecondPart,
+     {-1, true, 0.0f, 0.0f}, {kGuard, false, 0.75f, 0.0f},
      {Base::DodgeCost, 0.1f, 0.1f}, kNone, kNone, false, false},
-    {9, false, 2, Stance::Dodge, kAnyStep, {kBreakDown, false, 1.0f, 0.0f}, {kBreakDown, false, 1.0f, 0.0f},
+    {9, false, kHitHoming, Stance::Dodge, kAnyStep,
+     {kBreakDown, false, 1.0f, 0.0f}, {kBreakDown, false, 1.0f, 0.0f},
      kNone, {Base::MaxSp, 0.1f, 0.1f}, kNone, false, false},
-    {10, false, 2, Stance::Guard, 2, {kDeflectAttack, false, 0.0f, 0.0f}, {kDeflectAttack, false, 0.0f, 0.0f},
+    {10, false, kHitHoming, Stance::Guard, kJustGuard,
+     {kDeflectAttack, false, 0.0f, 0.0f}, {kDeflectAttack, false, 0.0f, 0.0f},
      {Base::GuardCost, 1.0f, 1.0f}, kNone, {Base::MaxBg, 0.05f, 0.05f}, true, false},
-    {11, false, 2, Stance::Guard, 3, {kGuard, false, 0.0f, 0.0f}, {kGuard, false, 0.75f, 0.0f},
+    {11, false, kHitHoming, Stance::Guard, kGuarding,
+     {kGuard, false, 0.0f, 0.0f}, {kGuard, false, 0.75f, 0.0f},
      kNone, {Base::GuardCost, 1.0f, 2.0f}, {Base::Power, 0.1f, 0.1f}, false, false},
-    {12, true, kAnyKind, Stance::Open, kAnyStep, kMagicHitR, kMagicHitR, kNone, kNone, kNone, false, false},
-    {13, true, 0, Stance::Guard, 2, {kDeflectMagic, false, 0.0f, 0.5f}, {kDeflectMagic, false, 0.0f, 0.5f},
+    {12, true, kAnyKind, Stance::Open, kAnyStep,
+     kMagicHitR, kMagicHitR, kNone, kNone, kNone, false, false},
+    {13, true, kHitNormal, Stance::Guard, kJustGuard,
+     {kDeflectMagic, false, 0.0f, 0.5f}, {kDeflectMagic, false, 0.0f, 0.5f},
      kNone, kNone, kNone, false, false},
-    {14, true, 0, Stance::Dodge, 2, {kDeflectMagic, false, 0.0f, 1.0f}, {kDeflectMagic, false, 0.0f, 1.0f},
+    {14, true, kHitNormal, Stance::Dodge, kFirstPart,
+     {kDeflectMagic, false, 0.0f, 1.0f}, {kDeflectMagic, false, 0.0f, 1.0f},
      kNone, kNone, kNone, false, false},
-    {15, true, 0, Stance::Guard, 3, {kGuard, false, 0.5f, 0.1f}, {kGuard, false, 0.5f, 0.1f},
+    {15, true, kHitNormal, Stance::Guard, kGuarding,
+     {kGuard, false, 0.5f, 0.1f}, {kGuard, false, 0.5f, 0.1f},
      kNone, {Base::GuardCost, 1.25f, 1.25f}, kNone, false, false},
-    {16, true, 0, Stance::Dodge, 3, {kDodgeM, false, 0.0f, 0.5f}, {kGuard, false, 0.25f, 0.25f},
+    {16, true, kHitNormal, Stance::Dodge, kSecondPart,
+     {kDodgeM, false, 0.0f, 0.5f}, {kGuard, false, 0.25f, 0.25f},
      kNone, kNone, kNone, false, false},
-    {17, true, 1, Stance::Guard, kAnyStep, {kBreakDown, false, 1.25f, 0.0f}, {kBreakDown, false, 1.25f, 0.0f},
+    {17, true, kHitBreak, Stance::Guard, kAnyStep,
+     {kBreakDown, false, 1.25f, 0.0f}, {kBreakDown, false, 1.25f, 0.0f},
      kNone, {Base::MaxSp, 0.25f, 0.25f}, kNone, false, false},
-    {18, true, 1, Stance::Dodge, 2, {kDeflectMagic, false, 0.0f, 1.25f}, {kDeflectMagic, false, 0.0f, 1.25f},
+    {18, true, kHitBreak, Stance::Dodge, kFirstPart,
+     {kDeflectMagic, false, 0.0f, 1.25f}, {kDeflectMagic, false, 0.0f, 1.25f},
      kNone, kNone, kNone, false, false},
-    {19, true, 1, Stance::Dodge, 3, {kDodgeM, false, 0.0f, 0.5f}, {kGuard, false, 0.5f, 0.25f},
+    {19, true, kHitBreak, Stance::Dodge, kSecondPart,
+     {kDodgeM, false, 0.0f, 0.5f}, {kGuard, false, 0.5f, 0.25f},
      kNone, kNone, kNone, false, false},
-    {20, true, 2, Stance::Dodge, kAnyStep, {kBreakDown, false, 1.25f, 0.0f}, {kBreakDown, false, 1.25f, 0.0f},
+    {20, true, kHitHoming, Stance::Dodge, kAnyStep,
+     {kBreakDown, false, 1.25f, 0.0f}, {kBreakDown, false, 1.25f, 0.0f},
      kNone, {Base::MaxSp, 0.25f, 0.25f}, kNone, false, false},
-    {21, true, 2, Stance::Guard, 2, {kDeflectMagic, false, 0.0f, 0.5f}, {kDeflectMagic, false, 0.0f, 0.5f},
+    {21, true, kHitHoming, Stance::Guard, kJustGuard,
+     {kDeflectMagic, false, 0.0f, 0.5f}, {kDeflectMagic, false, 0.0f, 0.5f},
      {Base::GuardCost, 1.0f, 1.0f}, kNone, {Base::MaxBg, 0.05f, 0.05f}, true, false},
-    {22, true, 2, Stance::Guard, 3, {kGuard, false, 0.0f, 0.0f}, {kGuard, false, 0.75f, 0.0f},
+    {22, true, kHitHoming, Stance::Guard, kGuarding,
+     {kGuard, false, 0.0f, 0.0f}, {kGuard, false, 0.75f, 0.0f},
      kNone, {Base::GuardCost, 1.0f, 2.0f}, {Base::Power, 0.05f, 0.05f}, false, false},
 };
 // clang-format on
@@ -124,11 +152,11 @@ float Share(const Amount& amount, const PlayerHitInput& in) {
 
 // A guard is looked at before a dodge.
 const HitCase* FindCase(const PlayerHitInput& in) {
-  const Stance stance = in.guardStep != 0   ? Stance::Guard
-                        : in.dodgeStep != 0 ? Stance::Dodge
-                                            : Stance::Open;
+  const Stance stance = in.guardStep != guard_step::kIdle   ? Stance::Guard
+                        : in.dodgeStep != dodge_step::kIdle ? Stance::Dodge
+                                                            : Stance::Open;
   const int step = stance == Stance::Guard ? in.guardStep : in.dodgeStep;
-  const int kind = in.kind == 1 || in.kind == 2 ? in.kind : 0;
+  const int kind = in.kind == kHitBreak || in.kind == kHitHoming ? in.kind : kHitNormal;
   for (const HitCase& c : kHitCases) {
     if (c.magic == in.magic && c.stance == stance && (c.kind == kAnyKind || c.kind == kind) &&
         (c.step == kAnyStep || c.step == step)) {
@@ -181,14 +209,14 @@ EnemyHit ResolveHitOnEnemy(const EnemyHitInput& in) {
   } else {
     hit.armsChargeBreak = in.charging;
     // The special skill strips a resistance before its hit lands.
-    if (in.magicStep == 6 && resist > 0) {
+    if (in.magicStep == magic_step::kSkillRunning && resist > 0) {
       start(kCastOff);
       hit.stripsResist = true;
       resist = 0;
     }
     start(kMagicHit);
     hit.damage = in.magicPower;
-    if (in.magicStep == 6) hit.damage *= 1.3f;
+    if (in.magicStep == magic_step::kSkillRunning) hit.damage *= 1.3f;
     hit.gauge = 0.3f * hit.damage;
   }
   if ((resist == 1 && !in.magic) || (resist == 2 && in.magic)) {
@@ -204,7 +232,7 @@ EnemyHit ResolveHitOnEnemy(const EnemyHitInput& in) {
 }
 
 void SubGame::Damage(const char* who, bool isMagic, int kind) {
-  if (GetInt("GameState") != 1) return;
+  if (GetInt("GameState") != kGamePlay) return;
   Player* p = player.get();
   Enemy* e = enemy.get();
   if (!p || !e) return;
@@ -240,7 +268,7 @@ void SubGame::Damage(const char* who, bool isMagic, int kind) {
 
   // The special skill turns every hit aside.
   const int magicStep = p->GetInt("MagicStep");
-  if (magicStep == 6) {
+  if (magicStep == magic_step::kSkillRunning) {
     CreateEffect("player", "player", effect_kind::kDeflectAll);
     return;
   }
@@ -269,7 +297,7 @@ void SubGame::Damage(const char* who, bool isMagic, int kind) {
 
   if (hit.effect >= 0) CreateEffect("player", "player", hit.effect);
   if (hit.dodgeSound) game()->PlaySound("se,dodge");
-  if (hit.breaksGuard) p->SetInt("GuardStep", 5);
+  if (hit.breaksGuard) p->SetInt("GuardStep", guard_step::kBroken);
   float damage = in.power * hit.damageFactor;
   if (charging) damage *= 1.25f;
   if (p->GetFloat("MagicCnt") >= 0.1f * p->GetFloat("MagicTim")) damage *= 1.25f;
@@ -281,8 +309,8 @@ void SubGame::Damage(const char* who, bool isMagic, int kind) {
   p->UseSP(hit.cost);
   // No MP while the skill runs or just after it, nor while a charge is
   // held with no magic started.
-  const bool holdingCharge = magicStep == 0 && p->GetFloat("MagicCnt") != 0.0f;
-  if (hit.mpFactor != 0.0f && !holdingCharge && magicStep != 8) {
+  const bool holdingCharge = magicStep == magic_step::kIdle && p->GetFloat("MagicCnt") != 0.0f;
+  if (hit.mpFactor != 0.0f && !holdingCharge && magicStep != magic_step::kCoolDown) {
     const float gain = static_cast<float>(SaturatingAdd(p->GetInt("Add_MP"), 5)) * hit.mpFactor;
     p->AffectF("NowMP", "Add", gain);
   }

@@ -2,6 +2,10 @@
 // of it is applied: the combat balance of the game in two tables.
 #pragma once
 
+// What a hit on the player is, as the effect script's command says:
+// "@@Damage", "@@BreakDmg" or "@@HomingDmg".
+enum HitKind : int { kHitNormal = 0, kHitBreak = 1, kHitHoming = 2 };
+
 // A hit on the enemy: the player's attack.
 struct EnemyHitInput {
   bool magic = false;
@@ -28,7 +32,7 @@ EnemyHit ResolveHitOnEnemy(const EnemyHitInput& in);
 // A hit on the player: the enemy's attack against the player's stance.
 struct PlayerHitInput {
   bool magic = false;
-  int kind = 0;  // 0 normal, 1 break, 2 homing; others count as normal
+  int kind = kHitNormal;  // any other number counts as normal
   int guardStep = 0;
   int dodgeStep = 0;
   bool charging = false;   // the enemy's "Charge" above 0
@@ -44,7 +48,7 @@ struct PlayerHit {
   int caseNumber = 0;  // 1..22 of the table; 0 when no case fits
   int effect = -1;     // the kind started at the player, -1 none
   bool dodgeSound = false;
-  bool breaksGuard = false;  // "GuardStep" becomes 5
+  bool breaksGuard = false;  // the guard enters its recovery
   float damageFactor = 1.0f;
   float refund = 0.0f;  // SP given back
   float cost = 0.0f;    // SP paid

@@ -46,7 +46,7 @@ void ResetFields(MiniScript& script) {
   script.mode = 2;
   script.waitTime = 0.0f;
   script.waitCnt = 0.0f;
-  script.state = kMoveRun;
+  script.state = kScriptRun;
   script.line = 0;
   script.lineCount = 0;
   script.fileName.clear();
@@ -86,7 +86,7 @@ int MiniScript::Load(const char* path) {
 }
 
 int MiniScript::GotoLabel(const char* name, int from) {
-  state = kMoveRun;
+  state = kScriptRun;
   if (from >= lineCount) return 0;
   char fields[2][kFieldSize] = {};
   for (int i = std::max(from, 0); i < lineCount; ++i) {
@@ -106,20 +106,20 @@ void MiniScript::Wait(const char* form) {
   char fields[3][kShortFieldSize];
   SplitShortFields(form, fields, ',', 3);
   if (std::strcmp(fields[0], "none") == 0) {
-    state = kMoveRun;
+    state = kScriptRun;
     return;
   }
-  if (state != kMoveRun) return;
+  if (state != kScriptRun) return;
   if (std::strcmp(fields[0], "time") == 0) {
     waitTime = ReadWaitSeconds(fields[1], form);
   } else if (std::strcmp(fields[0], "rand") == 0) {
     waitTime = DrawRandomWait(fields[1], fields[2], form);
   } else {
-    state = kMoveHalted;
+    state = kScriptHalted;
     return;
   }
   waitCnt = 0.0f;
-  state = kMoveTimed;
+  state = kScriptTimedWait;
 }
 
 const char* MiniScript::CurrentLine() const {

@@ -6,24 +6,20 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/script_step.h"
 #include "story/script_buffer.h"
-
-// Run states of a move script.
-enum MoveScriptState : int32_t {
-  kMoveRun = 0,      // the current line runs this frame
-  kMoveTimed = 6,    // a timed wait
-  kMoveHalted = 10,  // stands until a jump or a reset
-};
 
 // Bytes of a stored line the runner's splitter takes; a longer line is cut
 // there when it is loaded.
 constexpr int kMoveLineLimit = 159;
 
 struct MiniScript {
+  // 2 after Init and Load, as in the story's buffers; running a script does
+  // not read it.
   int32_t mode = 2;
   float waitTime = 0.0f;
   float waitCnt = 0.0f;
-  int32_t state = kMoveRun;
+  int32_t state = kScriptRun;
   int32_t line = 0;
   char lines[kScriptLines][kScriptLineSize] = {};
   int32_t lineCount = 0;
@@ -46,4 +42,14 @@ struct MiniScript {
   void Wait(const char* form);
   // The line the index points at; null at or past the end of the table.
   const char* CurrentLine() const;
+
+  // One frame: `runLine` on the current line, or a frame of the wait; then
+  // on to the next line.
+  template <typename RunLine>
+  void Step(float deltaTime, RunLine runLine) {
+    StepScript({waitTime, waitCnt, state, line}, kScriptLines, deltaTime, [&runLine] {
+      runLine();
+      return true;
+    });
+  }
 };

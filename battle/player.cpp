@@ -5,9 +5,11 @@
 
 #include "app/game.h"
 #include "app/globals.h"
+#include "battle/action_steps.h"
 #include "battle/chara_draw.h"
+#include "battle/fighter_move_commands.h"
+#include "battle/game_state.h"
 #include "battle/sub_game.h"
-#include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "framework/virtual_buttons.h"
 #include "platform/kit.h"
@@ -19,6 +21,8 @@ constexpr const char* kShadowSheet = "trial/img/chara/b0011.png";
 constexpr int kSheetTiles = 28;  // 4 across, 7 down, 64 x 64 each
 constexpr float kStandX = 480.0f;
 constexpr float kGroundY = 380.0f;
+// Held while the guard button is: row 3, column 2.
+constexpr int kGuardPose = 14;
 
 struct IntValue {
   const char* name;
@@ -63,24 +67,6 @@ float Level(const Actor& actor, std::string_view name) {
   return static_cast<float>(actor.GetInt(name));
 }
 
-// The commands of the player's own move script; any other line does nothing.
-struct MoveCommand {
-  std::string_view word;
-  void (*run)(Player& player, const char* argument);
-};
-
-const MoveCommand kMoveCommands[] = {
-    {"@@AAAAAA", [](Player&, const char*) {}},
-    {"@@print", [](Player&, const char* argument) { PrintDebugText("%s\n", argument); }},
-    {"@@SetInt", [](Player& player, const char* argument) { player.SetIntCommand(argument); }},
-    {"@@SetFloat", [](Player& player, const char* argument) { player.SetFloatCommand(argument); }},
-    {"@@ifGoto",
-     [](Player& player, const char* argument) { player.IfGoto(argument, player.moveScript); }},
-    {"@@goto",
-     [](Player& player, const char* argument) { player.moveScript.GotoLabel(argument, 0); }},
-    {"@@waite", [](Player& player, const char* argument) { player.moveScript.Wait(argument); }},
-};
-
 }  // namespace
 
 Player::Player(Game* game, SubGame* owner) : UnitChara(game, owner) {
@@ -97,12 +83,12 @@ Player::Player(Game* game, SubGame* owner) : UnitChara(game, owner) {
   ResetStatus();
 }
 
-// The sprite leaves the draw list with its component, in the actor teardown.
 void Player::PrefetchSheets() {
   PrefetchImageFile(kBodySheet);
   PrefetchImageFile(kShadowSheet);
 }
 
+// The sprite leaves the draw list with its component, in the actor teardown.
 Player::~Player() { moveScript.Free(); }
 
 void Player::ResetStatus() {
@@ -140,7 +126,7 @@ void Player::ResetStatus() {
 }
 
 void Player::UpdateActor(float deltaTime) {
-  if (GetInt("GameState") != 1 || IsDead()) return;
+  if (GetInt("GameState") != kGamePlay || IsDead()) return;
   AttackStep(deltaTime);
   GuardStep(deltaTime);
   DodgeStep();
@@ -163,7 +149,7 @@ void Player::UpdateActor(float deltaTime) {
   SetFloat("RatioMP", FillRatio(GetFloat("NowMP"), GetFloat("MaxMP")));
   SetFloat("RatioSP", FillRatio(GetFloat("NowSP"), GetFloat("MaxSP")));
   SetFloat("MagicRatio", FillRatio(GetFloat("MagicCnt"), GetFloat("MagicTim")));
-  if (GetInt("GuardStep") == 6) {
+  if (GetInt("GuardStep") == guard_step::kRecovery) {
     const float left = 1.0f - GetFloat("GuardCnt");
     SetFloat("NumTmp", left);
     SetFloat("GuardRatio", left < 0.0f ? 0.0f : left);
@@ -186,7 +172,7 @@ void Player::RegenerateSP(float deltaTime) {
 }
 
 void Player::ProcessInput(const int*) {
-  if (GetInt("GameState") != 1) return;
+  if (GetInt("GameState") != kGamePlay) return;
   ProcessButtons();
   if (game()->buttons[IK_START] == kButtonPressed) ClearDebugText();
 }
@@ -195,50 +181,50 @@ void Player::ProcessButtons() {
   const int* buttons = game()->buttons;
   ChargeMagic();
   // A heal is asked for whatever else runs, overheated or not.
-  if (buttons[IK_Y] == kButtonReleased) SetInt("HealingStep", 1);
+  if (buttons[IK_Y] == kButtonReleased) SetInt("HealingStep", heal_step::kStart);
   if (GetInt("SPOverHeat") != 0) return;
 
   const int guardStep = GetInt("GuardStep");
   float& guardCount = FloatRef("GuardCnt");
-  if (guardStep >= 2 && guardStep <= 5) {
+  if (guardStep >= guard_step::kJustGuard && guardStep <= guard_step::kBroken) {
     switch (buttons[IK_R]) {
       case kButtonReleased:
         guardCount = 0.0f;  // the guard holds for "JustGuardTim" more
         break;
       case kButtonHeld:
         SetFloat("ImgCnt", 0.0f);
-        SetInt("ImgNum", 14);  // the guard pose
+        SetInt("ImgNum", kGuardPose);
         break;
       case kButtonPressed:
         // A renewed guard: a new just-guard window for half the cost.
         UseSP(GetFloat("GuardCst") * 0.5f);
-        SetInt("GuardStep", 1);
+        SetInt("GuardStep", guard_step::kStart);
         break;
       default:
-        if (guardCount > GetFloat("JustGuardTim")) SetInt("GuardStep", 4);
+        if (guardCount > GetFloat("JustGuardTim")) SetInt("GuardStep", guard_step::kEnd);
         break;
     }
   }
 
   // R: a tap attacks on its release, a hold past "KickStartGuardTim" guards.
-  if (GetInt("State1") == 0 && GetInt("GuardStep") == 0) {
+  if (GetInt("State1") == 0 && GetInt("GuardStep") == guard_step::kIdle) {
     if (buttons[IK_R] == kButtonReleased) {
-      SetInt("AttackStep", 1);
+      SetInt("AttackStep", attack_step::kStart);
       guardCount = 0.0f;
     } else if (buttons[IK_R] == kButtonHeld) {
       guardCount += ::deltaTime;
-      if (guardCount > GetFloat("KickStartGuardTim")) SetInt("GuardStep", 1);
+      if (guardCount > GetFloat("KickStartGuardTim")) SetInt("GuardStep", guard_step::kStart);
     }
   }
 
   // A dodge chained onto a dodge or an attack costs double.
-  if (GetInt("DodgeStep") == 3 && buttons[IK_A] == kButtonPressed) {
+  if (GetInt("DodgeStep") == dodge_step::kSecondPart && buttons[IK_A] == kButtonPressed) {
     SetFloat("DodgeCst", 10.0f);
-    SetInt("DodgeStep", 1);
+    SetInt("DodgeStep", dodge_step::kStart);
   }
   if (GetInt("State1") != 0) return;
   if (buttons[IK_R] == kButtonPressed || buttons[IK_L] == kButtonPressed) return;
-  if (buttons[IK_A] == kButtonPressed) SetInt("DodgeStep", 1);
+  if (buttons[IK_A] == kButtonPressed) SetInt("DodgeStep", dodge_step::kStart);
 }
 
 void Player::ChargeMagic() {
@@ -246,19 +232,20 @@ void Player::ChargeMagic() {
   float& charge = FloatRef("MagicCnt");
   const float full = GetFloat("MagicTim");
   if (button == kButtonReleased) {
-    if (GetInt("MagicStep") != 0) {
+    if (GetInt("MagicStep") != magic_step::kIdle) {
       charge = 0.0f;  // also ends the special skill's cool-down early
     } else if (0.2f * full <= charge && charge < full) {
       charge = 0.0f;  // neither a magic nor the skill: the charge is lost
     } else if (charge >= full) {
-      SetInt("MagicStep", 5);
+      SetInt("MagicStep", magic_step::kSkillStart);
     } else {
       charge = 0.0f;
-      SetInt("MagicStep", 1);
+      SetInt("MagicStep", magic_step::kStart);
     }
   } else if (button == kButtonHeld) {
     const float mp = GetFloat("RatioMP");
-    if (GetInt("LanternMist") != 0 && GetInt("MagicStep") == 0 && mp >= 0.4f && charge <= full) {
+    if (GetInt("LanternMist") != 0 && GetInt("MagicStep") == magic_step::kIdle && mp >= 0.4f &&
+        charge <= full) {
       const float charged = std::min(charge + (1.0f + 9.0f * mp * mp) * ::deltaTime, full);
       SetFloat("NumTmp", charged);
       charge = charged;
@@ -273,25 +260,8 @@ void Player::Heal() {
   AddSP(share * GetFloat("MaxSP") * 0.5f);
 }
 
+// The player's script knows only the commands of every fighter; any other
+// line does nothing.
 void Player::RunMoveScript(float deltaTime) {
-  MiniScript& script = moveScript;
-  // Past the last slot nothing runs and the index stays.
-  if (script.line < 0 || script.line >= kScriptLines) return;
-  if (script.state == 0) {
-    char fields[2][kShortFieldSize];
-    SplitShortFields(script.lines[script.line], fields, ':', 2);
-    for (const MoveCommand& command : kMoveCommands) {
-      if (command.word == fields[0]) {
-        command.run(*this, fields[1]);
-        break;
-      }
-    }
-  } else if (script.state == 6) {
-    script.waitCnt += deltaTime;
-    if (script.waitCnt >= script.waitTime) {
-      script.waitCnt = 0.0f;
-      script.state = 0;
-    }
-  }
-  if (script.state == 0 && script.line < kScriptLines) ++script.line;
+  moveScript.Step(deltaTime, [this] { RunMoveLine(*this); });
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/globals.h"
+#include "battle/action_steps.h"
 #include "battle/chara_draw.h"
 #include "battle/effect_kind.h"
 #include "battle/player.h"
@@ -43,90 +44,90 @@ void Player::ShowLastFrameOfRow() {
 void Player::AttackStep(float deltaTime) {
   int& step = IntRef("AttackStep");
   switch (step) {
-    case 1:
+    case attack_step::kStart:
       SetInt("State1", 1);
       ShowIndicator(Indicator::kAttack, true);
       UseSP(GetFloat("AttackCst"));  // made even when it empties the gauge
       SetFloat("AttackCst", 15.0f);  // a cost a script changed holds for one attack
       SetFloat("GuardCnt", 0.0f);
       SetFloat("DodgeCnt", 0.0f);
-      step = EnemyBreakOverheated() ? 5 : 2;
+      step = EnemyBreakOverheated() ? attack_step::kCriticalLaunch : attack_step::kLaunch;
       break;
-    case 2:
+    case attack_step::kLaunch:
       StartEffect("enemy", effect_kind::kAttack2);
-      step = 3;
-      SetInt("DodgeStep", 2);
+      step = attack_step::kRunning;
+      SetInt("DodgeStep", dodge_step::kFirstPart);
       SetFloat("DodgeCnt", 0.0f);
       break;
-    case 3:
+    case attack_step::kRunning:
       // The hit resolution sees an attacking player as dodging, and a dodge
       // pressed now is chained at the higher cost.
-      SetInt("DodgeStep", 3);
+      SetInt("DodgeStep", dodge_step::kSecondPart);
       break;
-    case 4: {
+    case attack_step::kClosing: {
       float& count = FloatRef("AttackCnt");
       count += deltaTime;
-      if (count > GetFloat("AttackTim")) step = 7;
+      if (count > GetFloat("AttackTim")) step = attack_step::kEnd;
       break;
     }
-    case 5:
+    case attack_step::kCriticalLaunch:
       StartEffect("enemy", effect_kind::kCritical);
-      step = 6;
+      step = attack_step::kCriticalRunning;
       break;
-    case 7:
+    case attack_step::kEnd:
       ResetAnimation();
       ShowIndicator(Indicator::kAttack, false);
       SetFloat("AttackCnt", 0.0f);
-      SetInt("DodgeStep", 0);
-      step = 0;
+      SetInt("DodgeStep", dodge_step::kIdle);
+      step = attack_step::kIdle;
       SetInt("State1", 0);
       break;
-    default:  // 0 idle; 6 waits for the critical attack's script
+    default:  // idle, or waiting for the critical attack's script
       break;
   }
 }
 
 void Player::GuardStep(float deltaTime) {
   int& step = IntRef("GuardStep");
-  if (step == 0) return;
+  if (step == guard_step::kIdle) return;
   float& count = FloatRef("GuardCnt");
   count += deltaTime;
   switch (step) {
-    case 1:
+    case guard_step::kStart:
       ShowIndicator(Indicator::kGuard, true);
       count = 0.0f;
-      step = 2;
+      step = guard_step::kJustGuard;
       SetFloat("SPRegeneratePow", 0.1f);  // SP come back slowly behind a guard
       SetInt("ImgNumY", kGuardRow);
       SetInt("ImgNum", kGuardRow * 4);
       charaDraw->frameTime = kGuardFrameTime;
       break;
-    case 2:
-      if (count > GetFloat("JustGuardTim")) step = 3;
+    case guard_step::kJustGuard:
+      if (count > GetFloat("JustGuardTim")) step = guard_step::kGuarding;
       break;
-    case 3:
-      if (GetInt("SPOverHeat") != 0) step = 4;  // the SP ran out under the blows
+    case guard_step::kGuarding:
+      if (GetInt("SPOverHeat") != 0) step = guard_step::kEnd;  // the SP ran out under the blows
       break;
-    case 4:
+    case guard_step::kEnd:
       ShowLastFrameOfRow();
       ResetAnimation();
       ShowIndicator(Indicator::kGuard, false);
       count = 0.0f;
-      step = 0;
+      step = guard_step::kIdle;
       SetInt("State1", 0);
       SetFloat("SPRegeneratePow", 1.0f);
       break;
-    case 5:
+    case guard_step::kBroken:
       ShowLastFrameOfRow();
       ResetAnimation();
       count = 0.0f;
-      step = 6;
+      step = guard_step::kRecovery;
       break;
-    case 6:
+    case guard_step::kRecovery:
       // The recovery gauge ("GuardRatio", drawn by the update) has run out.
       if (1.0f - count < 0.0f) {
         SetFloat("GuardRatio", 0.0f);
-        step = 4;
+        step = guard_step::kEnd;
       }
       break;
     default:
@@ -136,42 +137,42 @@ void Player::GuardStep(float deltaTime) {
 
 void Player::DodgeStep() {
   int& step = IntRef("DodgeStep");
-  if (step == 1) {
+  if (step == dodge_step::kStart) {
     UseSP(GetFloat("DodgeCst"));
     SetFloat("DodgeCst", 5.0f);
-    step = 2;
+    step = dodge_step::kFirstPart;
     StartEffect("enemy", effect_kind::kDodgeAct);
-  } else if (step == 4) {
+  } else if (step == dodge_step::kEnd) {
     ResetAnimation();
-    step = 0;
+    step = dodge_step::kIdle;
     SetInt("State1", 0);
   }
 }
 
 void Player::HealStep(float deltaTime) {
   int& step = IntRef("HealingStep");
-  if (step == 0) return;
+  if (step == heal_step::kIdle) return;
   float& clock = FloatRef("HealingCnt");
   int& charges = IntRef("HealingCnt");
   clock += deltaTime;
   switch (step) {
-    case 1:
-      step = charges > 0 ? 2 : 4;
+    case heal_step::kStart:
+      step = charges > 0 ? heal_step::kCast : heal_step::kEnd;
       break;
-    case 2:
+    case heal_step::kCast:
       // The HP come back when the effect's script runs "@@Heling".
       StartEffect("player", effect_kind::kHealing);
       charges = SaturatingAdd(charges, -1);
-      step = 3;
+      step = heal_step::kWait;
       clock = 0.0f;
       break;
-    case 3:
-      if (clock > GetFloat("HealingTim")) step = 4;
+    case heal_step::kWait:
+      if (clock > GetFloat("HealingTim")) step = heal_step::kEnd;
       break;
-    case 4:
+    case heal_step::kEnd:
       clock = 0.0f;
       SetInt("State1", 0);
-      step = 0;
+      step = heal_step::kIdle;
       break;
     default:
       break;
@@ -183,22 +184,22 @@ void Player::MagicStep() {
   float& mp = FloatRef("NowMP");
   float& charge = FloatRef("MagicCnt");
   switch (step) {
-    case 1:
+    case magic_step::kStart:
       if (mp - GetFloat("MagicCst") < 0.0f) {
-        step = 4;  // too little MP: dropped, nothing paid
+        step = magic_step::kEnd;  // too little MP: dropped, nothing paid
       } else {
         mp -= GetFloat("MagicCst");
-        step = 2;
+        step = magic_step::kLaunch;
       }
       break;
-    case 2:
+    case magic_step::kLaunch:
       StartEffect("enemy", effect_kind::kMagic2);
-      step = 3;
+      step = magic_step::kRunning;
       break;
-    case 4:
-      step = 0;
+    case magic_step::kEnd:
+      step = magic_step::kIdle;
       break;
-    case 5: {
+    case magic_step::kSkillStart: {
       if (GetInt("State1") != 0) break;  // waits for the running attack or skill
       StartEffect("enemy", effect_kind::kMagic3);
       if (SubGame* battle = subGame.get(); battle && battle->infoMsg) {
@@ -207,39 +208,39 @@ void Player::MagicStep() {
       const float maxMP = GetFloat("MaxMP");
       if (mp >= 0.5f * maxMP) mp = 0.1f * maxMP;
       SetInt("State1", 1);
-      step = 6;
+      step = magic_step::kSkillRunning;
       // Last frame's MP ratio: the update refreshes it after the machines.
       const float coolDown = 5.0f + 5.0f * (1.0f - GetFloat("RatioMP"));
       SetFloat("MagicTim", coolDown);
       charge = coolDown;
       break;
     }
-    case 7:
+    case magic_step::kSkillEnd:
       // One second of after-hit blinking.
       SetInt("DmgReceive", 1);
       SetFloat("DmgReceiveReturnTim", 1.0f);
       SetFloat("DmgReceiveReturnCnt", 0.0f);
-      step = 8;
-      SetInt("DodgeStep", 0);
+      step = magic_step::kCoolDown;
+      SetInt("DodgeStep", dodge_step::kIdle);
       SetFloat("DodgeCnt", 0.0f);
       SetInt("State1", 0);
       break;
-    case 8: {
+    case magic_step::kCoolDown: {
       // The cool-down: the charge drains over "MagicTim" seconds.
       float left = charge - ::deltaTime;
       if (charge <= 0.0f) {
         left = 0.0f;
-        step = 9;
+        step = magic_step::kCoolDownOver;
       }
       SetFloat("MagicTmp", left);
       charge = left;
       break;
     }
-    case 9:
+    case magic_step::kCoolDownOver:
       SetFloat("MagicTim", 10.0f);
-      step = 0;
+      step = magic_step::kIdle;
       break;
-    default:  // 0 idle; 3 and 6 wait for their effect's script
+    default:  // idle, or waiting for the effect's script
       break;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/game_state.h"
 #include "framework/actor.h"
 #include "progress/save_slot_values.h"
 
@@ -23,7 +24,7 @@ constexpr Value kProgression[] = {
     {"TimHor", Kind::kInt, 0, nullptr},        {"TimCnt", Kind::kFloat, 0, nullptr},
     {"UseDataNum", Kind::kInt, 0, nullptr},    {"StoryProgress", Kind::kInt, 0, nullptr},
     {"RoundCnt", Kind::kInt, 0, nullptr},      {"SaveRoundCnt", Kind::kInt, 0, nullptr},
-    {"HaveEXP", Kind::kInt, 0, nullptr},       {"GameState", Kind::kInt, 0, nullptr},
+    {"HaveEXP", Kind::kInt, 0, nullptr},       {"GameState", Kind::kInt, kGameIdle, nullptr},
     {"GameJudgeTim", Kind::kFloat, 3, nullptr}, {"GameJudgeCnt", Kind::kFloat, 0, nullptr},
     {"GameTimSec", Kind::kInt, 0, nullptr},    {"GameTimMin", Kind::kInt, 0, nullptr},
     {"GameTimCnt", Kind::kFloat, 0, nullptr},  {"YMDT", Kind::kText, 0, "0000/00/00 00:00:00"},

@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "app/globals.h"
+#include "battle/game_state.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/draw_orders.h"
@@ -76,7 +77,7 @@ void Rematch::PrefetchFiles(SubGame* battle) {
 }
 
 Rematch::Rematch(Game* game, SubGame* owner) : Actor(game), battle(owner) {
-  owner->SetInt("GameState", 6);
+  owner->SetInt("GameState", kGameRematch);
   SetPosition(kCentre);
   WindBox* frame = new WindBox(game, kCentre, kBoxSize, "trial/img/box/msg_box.png",
                                draw_order::kRematchBox);
@@ -179,7 +180,7 @@ Rematch::~Rematch() {
   ScriptObject* runner = game()->story.get();
   if (runner) runner->Wait("none");
   game()->PlaySound("se,Decision");
-  if (SubGame* b = battle.get()) b->SetInt("GameState", 0);
+  if (SubGame* b = battle.get()) b->SetInt("GameState", kGameIdle);
   for (int tile : figureTiles) {
     if (tile != -1) ReleaseHandle(tile);
   }

@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "app/globals.h"
+#include "battle/game_state.h"
 #include "battle/sub_game.h"
 #include "framework/draw_orders.h"
 #include "framework/number_text.h"
@@ -75,7 +76,7 @@ int AwardedGems(int reward, float hpBonus, float timeBonus, int roundCount) {
 
 Result::Result(Game* game, SubGame* owner) : Actor(game), battle(owner) {
   if (ScriptObject* runner = game->story.get()) runner->Wait("result");
-  owner->SetInt("GameState", 5);
+  owner->SetInt("GameState", kGameResult);
   SetPosition(kCentre);
   box.Reset(new WindBox(game, kCentre, kBoxSize, "trial/img/box/msg_box.png",
                         draw_order::kResultBox));

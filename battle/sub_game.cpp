@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "battle/condition_expression.h"
 #include "battle/effect_kind.h"
+#include "battle/game_state.h"
 #include "battle/progression_values.h"
 #include "files/split_fields.h"
 #include "framework/draw_orders.h"
@@ -127,7 +128,7 @@ void SubGame::InitVariables() {
 
 void SubGame::ProcessInput(const int*) {
   // The game's own button array, not the hook's parameter.
-  if (GetInt("GameState") == 1 && game()->buttons[IK_SELECT] == kButtonPressed) {
+  if (GetInt("GameState") == kGamePlay && game()->buttons[IK_SELECT] == kButtonPressed) {
     JumpStory(GetString("SetPoseLabel").c_str());
   }
 }
@@ -148,7 +149,7 @@ void SubGame::JumpStory(const char* label) {
 }
 
 void SubGame::Judge(float deltaTime) {
-  if (GetInt("GameState") != 1) return;
+  if (GetInt("GameState") != kGamePlay) return;
   const Player* p = player.get();
   const Enemy* e = enemy.get();
   const bool playerDead = p && p->IsDead();
@@ -191,7 +192,7 @@ void SubGame::CountPlayTime(float deltaTime) {
 }
 
 void SubGame::CountBattleTime(float deltaTime) {
-  if (GetInt("GameState") != 1) return;
+  if (GetInt("GameState") != kGamePlay) return;
   if (!CountSecond(*GetFloatPtr("GameTimCnt"), deltaTime)) return;
   int& seconds = *intValues.at("GameTimSec");
   seconds = SaturatingAdd(seconds, 1);

@@ -28,6 +28,7 @@
 
 #include "app/game.h"
 #include "bench/heap_count.h"
+#include "battle/game_state.h"
 #include "battle/sub_game.h"
 #include "framework/actor.h"
 #include "framework/virtual_buttons.h"
@@ -286,7 +287,7 @@ class Fight {
   bool InPlay() {
     const SubGame* battle = Battle();
     return battle && battle->player.get() && battle->enemy.get() &&
-           battle->GetInt("GameState") == 1;
+           battle->GetInt("GameState") == kGamePlay;
   }
 
   std::vector<std::string> advTexts_;

@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "app/globals.h"
+#include "battle/game_state.h"
 #include "battle/sub_game.h"
 #include "framework/draw_orders.h"
 #include "framework/number_text.h"
@@ -141,7 +142,7 @@ PowerUp::~PowerUp() {
     for (TextSpriteComponent* text : texts) game()->RemoveSprite(text);
   }
   SubGame* b = battle.get();
-  if (b) b->SetInt("GameState", 0);
+  if (b) b->SetInt("GameState", kGameIdle);
   if (ScriptObject* runner = game()->story.get()) {
     runner->Wait("none");
     // With the battle gone the runner is in another script: only released.

@@ -66,7 +66,7 @@ TEST_F(MoveScriptTest, Goto2FindsOnlyLabelsBelowAndRestartsOtherwise) {
 TEST_F(MoveScriptTest, AHaltedScriptStartsAgainOnAJumpFromOutside) {
   Fight({"@@waite:menu", "@@label:again", "@@print:again", "@@waite:menu"});
   harness.Step(10);
-  EXPECT_EQ(enemy().moveScript.state, kMoveHalted);
+  EXPECT_EQ(enemy().moveScript.state, kScriptHalted);
   EXPECT_EQ(enemy().moveScript.line, 0);
   enemy().moveScript.GotoLabel("again", 0);  // as "@@EnemyScriptGoto" does
   harness.Step();
@@ -165,7 +165,7 @@ TEST_F(MoveScriptTest, ChargeAndResistStoreAnyValue) {
   EXPECT_EQ(enemy().GetInt("Charge"), 4);
   EXPECT_EQ(enemy().GetInt("ResistState"), 3);
   EXPECT_EQ(enemy().GetInt("ShadowColor"), enemy().GetInt("ResistAll"));
-  enemy().moveScript.state = kMoveRun;
+  enemy().moveScript.state = kScriptRun;
   enemy().moveScript.line = 3;
   harness.Step(2);
   EXPECT_EQ(enemy().GetInt("Charge"), 0);
@@ -182,7 +182,7 @@ TEST_F(MoveScriptTest, ThinkCountsAndSetCommandsChangeTheEnemy) {
   EXPECT_EQ(enemy().GetInt("Stopping"), 1);
   EXPECT_EQ(enemy().GetInt("DodgeStep"), 1);
   enemy().SetInt("ThinkCnt", 2147483647);
-  enemy().moveScript.state = kMoveRun;
+  enemy().moveScript.state = kScriptRun;
   enemy().moveScript.line = 0;
   harness.Step();
   EXPECT_EQ(enemy().GetInt("ThinkCnt"), 2147483647);  // stops at int's end

@@ -342,7 +342,7 @@ TEST_F(EnemyTest, BreakDownMovesTheScriptToTheBreakPointAndStopsItDuringTheOverh
   e.AddBG(50.0f, true);
   e.AddBG(1.0f, true);
   EXPECT_EQ(e.moveScript.line, 3);
-  EXPECT_EQ(e.moveScript.state, kMoveTimed);
+  EXPECT_EQ(e.moveScript.state, kScriptTimedWait);
   EXPECT_EQ(e.GetInt("ResistState"), 0);
   EXPECT_EQ(e.GetInt("ShadowColor"), e.GetInt("ResistNone"));
 

@@ -102,13 +102,13 @@ TEST_F(MiniScriptTest, ALineTheTableCannotHoldFailsTheLoadAndTheLinesBeforeStay)
 
 TEST_F(MiniScriptTest, InitClearsEveryField) {
   LoadLines({"@@print:a"});
-  script->state = kMoveHalted;
+  script->state = kScriptHalted;
   script->line = 7;
   script->waitTime = 2.0f;
   script->Init();
   EXPECT_EQ(script->lineCount, 0);
   EXPECT_EQ(script->line, 0);
-  EXPECT_EQ(script->state, kMoveRun);
+  EXPECT_EQ(script->state, kScriptRun);
   EXPECT_EQ(script->waitTime, 0.0f);
   EXPECT_STREQ(script->lines[0], "");
   EXPECT_EQ(script->fileName, "");
@@ -121,10 +121,10 @@ const std::vector<std::string> kLabelled = {"@@label:top", "@@print:a", "@@label
 TEST_F(MiniScriptTest, GotoLabelFromTheStartFindsALabelAboveTheLine) {
   LoadLines(kLabelled);
   script->line = 4;
-  script->state = kMoveHalted;
+  script->state = kScriptHalted;
   EXPECT_EQ(script->GotoLabel("mid", 0), 0);
   EXPECT_EQ(script->line, 2);
-  EXPECT_EQ(script->state, kMoveRun);
+  EXPECT_EQ(script->state, kScriptRun);
   EXPECT_EQ(TakeDebugText(), "");
 }
 
@@ -135,7 +135,7 @@ TEST_F(MiniScriptTest, GotoLabelFromALineMissesLabelsAboveAndRestartsWithAMessag
   script->line = 3;
   script->GotoLabel("top", 3);
   EXPECT_EQ(script->line, 0);
-  EXPECT_EQ(script->state, kMoveRun);
+  EXPECT_EQ(script->state, kScriptRun);
   // The message names the label field of the last line searched.
   EXPECT_EQ(TakeDebugText(), "エラーGoto_Line：ラベルが見つかりませんでした：end：top\n");
 }
@@ -143,10 +143,10 @@ TEST_F(MiniScriptTest, GotoLabelFromALineMissesLabelsAboveAndRestartsWithAMessag
 TEST_F(MiniScriptTest, GotoLabelAtOrPastTheCountOnlyClearsTheState) {
   LoadLines(kLabelled);
   script->line = 3;
-  script->state = kMoveHalted;
+  script->state = kScriptHalted;
   script->GotoLabel("top", 5);
   EXPECT_EQ(script->line, 3);
-  EXPECT_EQ(script->state, kMoveRun);
+  EXPECT_EQ(script->state, kScriptRun);
   script->Init();
   script->GotoLabel("top", 0);  // an empty script: no label, no message
   EXPECT_EQ(script->line, 0);
@@ -169,26 +169,26 @@ TEST_F(MiniScriptTest, CurrentLineStopsAtTheEndOfTheTable) {
 TEST_F(MiniScriptTest, TimeWaitHoldsForItsSeconds) {
   script->waitCnt = 3.0f;
   script->Wait("time,1.25");
-  EXPECT_EQ(script->state, kMoveTimed);
+  EXPECT_EQ(script->state, kScriptTimedWait);
   EXPECT_EQ(script->waitTime, 1.25f);
   EXPECT_EQ(script->waitCnt, 0.0f);
 }
 
 TEST_F(MiniScriptTest, NoneRunsOnEvenFromAHalt) {
-  script->state = kMoveHalted;
+  script->state = kScriptHalted;
   script->Wait("none");
-  EXPECT_EQ(script->state, kMoveRun);
+  EXPECT_EQ(script->state, kScriptRun);
 }
 
 TEST_F(MiniScriptTest, AnyOtherWordHalts) {
   script->Wait("menu");
-  EXPECT_EQ(script->state, kMoveHalted);
+  EXPECT_EQ(script->state, kScriptHalted);
 }
 
 TEST_F(MiniScriptTest, FormsOtherThanNoneActOnlyWhileRunning) {
-  script->state = kMoveHalted;
+  script->state = kScriptHalted;
   script->Wait("time,2");
-  EXPECT_EQ(script->state, kMoveHalted);
+  EXPECT_EQ(script->state, kScriptHalted);
   EXPECT_EQ(script->waitTime, 0.0f);
 }
 
@@ -205,7 +205,7 @@ class BadTimeWaitTest : public MiniScriptTest, public ::testing::WithParamInterf
 // refused, said to be wrong, and waits 0 (one frame).
 TEST_P(BadTimeWaitTest, IsRefusedWithAMessageAndReadsZero) {
   script->Wait(GetParam().form);
-  EXPECT_EQ(script->state, kMoveTimed);
+  EXPECT_EQ(script->state, kScriptTimedWait);
   EXPECT_EQ(script->waitTime, 0.0f);
   EXPECT_EQ(TakeDebugText(), std::string("ScriptError waite：") + GetParam().form + "\n");
 }
@@ -229,9 +229,9 @@ class RandWaitTest : public MiniScriptTest, public ::testing::WithParamInterface
 TEST_P(RandWaitTest, DrawsEveryTenthOfItsClampedRangeAndNoOther) {
   std::set<int> drawn;
   for (int i = 0; i < 400; ++i) {
-    script->state = kMoveRun;
+    script->state = kScriptRun;
     script->Wait(GetParam().form);
-    ASSERT_EQ(script->state, kMoveTimed);
+    ASSERT_EQ(script->state, kScriptTimedWait);
     const int tenths = static_cast<int>(std::lround(script->waitTime * 10.0f));
     ASSERT_EQ(script->waitTime, 0.1f * static_cast<float>(tenths));
     drawn.insert(tenths);
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MiniScriptTest, RandWaitWithoutNumbersSaysSoAndTakesTheShortestRange) {
   std::set<int> drawn;
   for (int i = 0; i < 100; ++i) {
-    script->state = kMoveRun;
+    script->state = kScriptRun;
     script->Wait("rand,soon,later");
     drawn.insert(static_cast<int>(script->waitTime * 10.0f + 0.5f));
   }

@@ -63,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(enemy.GetFloat("MaxBG") == 0.25f * enemy.GetFloat("MaxHP"));
   Check(enemy.GetFloat("NowBG") == 0.0f && enemy.GetInt("BGOverHeat") == 0);
   Check(enemy.GetInt("BreakPoint") == -1 && enemy.GetInt("Dead") == 0);
-  Check(enemy.moveScript.line == 0 && enemy.moveScript.state == kMoveRun);
+  Check(enemy.moveScript.line == 0 && enemy.moveScript.state == kScriptRun);
   return 0;
 }

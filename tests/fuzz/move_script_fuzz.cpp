@@ -57,15 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SplitFields(line, fields, ':', 2);
     if (std::strcmp(fields[0], "@@label") == 0) {
       script.GotoLabel(fields[1], 0);
-      Check(script.line <= i && script.state == kMoveRun);
+      Check(script.line <= i && script.state == kScriptRun);
       char found[2][kFieldSize];
       SplitFields(script.lines[script.line], found, ':', 2);
       Check(std::strcmp(found[0], "@@label") == 0 && std::strcmp(found[1], fields[1]) == 0);
     } else if (std::strcmp(fields[0], "@@waite") == 0) {
-      script.state = kMoveRun;
+      script.state = kScriptRun;
       script.Wait(fields[1]);
       Check(std::isfinite(script.waitTime));
-      Check(script.state == kMoveRun || script.state == kMoveTimed || script.state == kMoveHalted);
+      Check(script.state == kScriptRun || script.state == kScriptTimedWait ||
+            script.state == kScriptHalted);
     }
   }
   return 0;

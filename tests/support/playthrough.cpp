@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "battle/game_state.h"
 #include "battle/rematch.h"
 #include "battle/result.h"
 #include "battle/sub_game.h"
@@ -205,7 +206,7 @@ void Playthrough::ChooseInput() {
     case Screen::kNone:
       break;
   }
-  if (SubGame* b = battle(); b && b->GetInt("GameState") == 1) {
+  if (SubGame* b = battle(); b && b->GetInt("GameState") == kGamePlay) {
     Fight(*b);
     return;
   }
@@ -292,7 +293,7 @@ bool Playthrough::Observe() {
   }
   loadSnapshotDue_ = false;
 
-  if (inFight_ && (!b || b->GetInt("GameState") != 1)) {
+  if (inFight_ && (!b || b->GetInt("GameState") != kGamePlay)) {
     inFight_ = false;
     const bool won = b && b->enemy && b->enemy->IsDead();
     const bool lost = b && b->player && b->player->IsDead();
