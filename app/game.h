@@ -12,13 +12,13 @@
 #include "framework/actor_link.h"
 #include "framework/vector2.h"
 #include "framework/virtual_buttons.h"
+#include "story/variables.h"
 
 class Actor;
 class SpriteComponent;
 class DrawMemoryUsage;
 class ScriptObject;
 class SubGame;
-struct VarRecord;
 
 class Game {
  public:
@@ -94,7 +94,7 @@ class Game {
   ButtonMapper mapper;
   std::unique_ptr<IInputProvider> input;
 
-  std::vector<std::unique_ptr<VarRecord>> variables;  // in creation order
+  StoryVariables variables;
 
   std::map<std::string, std::shared_ptr<int>> intSettings;
   std::map<std::string, std::shared_ptr<float>> floatSettings;
