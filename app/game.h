@@ -36,7 +36,8 @@ class Game {
     return buttons[button] == kButtonPressed || keys[key] == kKeyStateReleased;
   }
   void Update();
-  // Runs the story runner's current line (the story command table).
+  // Runs the story runner's current line: the story's command table with the
+  // commands that reach other folders added. Always 1, which no caller reads.
   int RunStoryLine();
   // Calls every sprite's draw in draw order.
   void Draw();
