@@ -5,6 +5,7 @@
 
 #include "app/draw_memory_usage.h"
 #include "app/game.h"
+#include "app/progress_hooks.h"
 #include "battle/sub_game.h"
 #include "settings/game_config.h"
 #include "settings/input_config.h"
@@ -19,7 +20,7 @@ void CreateGame(const StoryLine& line) {
   Game& game = line.game;
   if (!game.subGameRunning && std::strcmp(line.argument, "sub") == 0) {
     game.subGameRunning = 1;
-    game.subGame.Reset(new SubGame(&game));
+    game.subGame.Reset(new SubGame(&game, kProgressHooks));
   }
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "framework/actor.h"
-#include "progress/save_slot_values.h"
 
 namespace {
 
@@ -41,7 +40,6 @@ void RegisterProgressionValues(Actor& subGame) {
     }
   }
   subGame.AddString("SetPoseLabel", "pose");
-  RegisterSaveSlotValues(subGame);
 }
 
 void ResetProgressionValues(Actor& subGame) {
