@@ -19,6 +19,7 @@ class SpriteComponent;
 class DrawMemoryUsage;
 class ScriptObject;
 class SubGame;
+struct ScriptBuffer;
 
 class Game {
  public:
@@ -39,6 +40,9 @@ class Game {
   // Runs the story runner's current line: the story's command table with the
   // commands that reach other folders added. Always 1, which no caller reads.
   int RunStoryLine();
+  // Names to the kit what the lines of a freshly loaded story script will
+  // read: the story's words and the battle flow's.
+  void PrefetchScript(const ScriptBuffer& script);
   // Calls every sprite's draw in draw order.
   void Draw();
   // Deletes every actor, newest first.

@@ -6,11 +6,13 @@
 #include "app/draw_memory_usage.h"
 #include "app/game.h"
 #include "app/progress_hooks.h"
+#include "battle/flow_read_ahead.h"
 #include "battle/sub_game.h"
 #include "settings/game_config.h"
 #include "settings/input_config.h"
 #include "story/dispatcher.h"
 #include "story/script_object.h"
+#include "story/script_prefetch.h"
 
 namespace {
 
@@ -54,6 +56,11 @@ const StoryCommand kHandOvers[] = {
 int Game::RunStoryLine() {
   if (ScriptObject* runner = story.get()) RunStoryCommand(*this, *runner, kHandOvers);
   return 1;
+}
+
+void Game::PrefetchScript(const ScriptBuffer& script) {
+  FlowReadAhead flowWords(subGame.get(), kProgressHooks);
+  PrefetchScriptFiles(script, flowWords);
 }
 
 VarRecord* Game::FindVariable(const char* name) { return variables.Find(name); }
