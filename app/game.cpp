@@ -14,7 +14,6 @@
 #include "settings/button_map_file.h"
 #include "settings/config_file.h"
 #include "story/script_object.h"
-#include "story/variables.h"
 
 namespace {
 

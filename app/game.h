@@ -12,13 +12,14 @@
 #include "framework/actor_link.h"
 #include "framework/vector2.h"
 #include "framework/virtual_buttons.h"
+#include "story/variables.h"
 
 class Actor;
 class SpriteComponent;
 class DrawMemoryUsage;
 class ScriptObject;
 class SubGame;
-struct VarRecord;
+struct ScriptBuffer;
 
 class Game {
  public:
@@ -36,8 +37,12 @@ class Game {
     return buttons[button] == kButtonPressed || keys[key] == kKeyStateReleased;
   }
   void Update();
-  // Runs the story runner's current line (the story command table).
+  // Runs the story runner's current line: the story's command table with the
+  // commands that reach other folders added. Always 1, which no caller reads.
   int RunStoryLine();
+  // Names to the kit what the lines of a freshly loaded story script will
+  // read: the story's words and the battle flow's.
+  void PrefetchScript(const ScriptBuffer& script);
   // Calls every sprite's draw in draw order.
   void Draw();
   // Deletes every actor, newest first.
@@ -94,7 +99,7 @@ class Game {
   ButtonMapper mapper;
   std::unique_ptr<IInputProvider> input;
 
-  std::vector<std::unique_ptr<VarRecord>> variables;  // in creation order
+  StoryVariables variables;
 
   std::map<std::string, std::shared_ptr<int>> intSettings;
   std::map<std::string, std::shared_ptr<float>> floatSettings;

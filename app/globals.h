@@ -3,7 +3,12 @@
 
 #include <random>
 
-// Seconds since the previous update, written once a frame by Game::Update.
+// Seconds since the previous update, written once a frame by Game::Update,
+// which hands it to every update as its parameter. Read here only by what
+// runs outside an update and still needs the frame's time: a fader's
+// per-frame step, fixed in the frame the fade starts; the fighters' hold and
+// charge timers in their button hooks; a battle reset's panel update; the
+// music cross-fade.
 extern float deltaTime;
 
 // The three shared fonts and the sizes the kit reports for them.

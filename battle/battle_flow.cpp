@@ -15,8 +15,6 @@
 #include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
-#include "progress/load_game.h"
-#include "progress/power_up.h"
 #include "story/script_object.h"
 
 namespace {
@@ -116,7 +114,7 @@ void SetStoryProgress(const FlowLine& line) {
 
 // The screens join the game's actors, which own them from here on.
 void OpenResult(const FlowLine& line) { new Result(line.subGame.game(), &line.subGame); }
-void OpenPowerUp(const FlowLine& line) { new PowerUp(line.subGame.game(), &line.subGame); }
+void OpenPowerUp(const FlowLine& line) { line.subGame.progress().openPowerUp(line.subGame); }
 // A script that runs on past "@@Rematch" without waiting would stack a
 // menu a frame.
 void OpenRematch(const FlowLine& line) {
@@ -131,7 +129,7 @@ void OpenRematch(const FlowLine& line) {
 // Any number but 0 opens the screen to save.
 void OpenLoadGame(const FlowLine& line) {
   if (!StartsWithInt(line.argument)) return ReportBadLine(line);
-  new LoadGame(line.subGame.game(), &line.subGame, ReadIntPrefix(line.argument) != 0);
+  line.subGame.progress().openLoadGame(line.subGame, ReadIntPrefix(line.argument) != 0);
 }
 
 void EndBattle(const FlowLine& line) {

@@ -131,7 +131,7 @@ void Player::UpdateActor(float deltaTime) {
   GuardStep(deltaTime);
   DodgeStep();
   HealStep(deltaTime);
-  MagicStep();
+  MagicStep(deltaTime);
   RegenerateSP(deltaTime);
   UpdateBlink(deltaTime);
   UpdateMovePhase(deltaTime);

@@ -35,7 +35,7 @@ class Player : public UnitChara {
   void GuardStep(float deltaTime);
   void DodgeStep();
   void HealStep(float deltaTime);
-  void MagicStep();
+  void MagicStep(float deltaTime);
 
   MiniScript moveScript;
 

@@ -179,7 +179,7 @@ void Player::HealStep(float deltaTime) {
   }
 }
 
-void Player::MagicStep() {
+void Player::MagicStep(float deltaTime) {
   int& step = IntRef("MagicStep");
   float& mp = FloatRef("NowMP");
   float& charge = FloatRef("MagicCnt");
@@ -227,7 +227,7 @@ void Player::MagicStep() {
       break;
     case magic_step::kCoolDown: {
       // The cool-down: the charge drains over "MagicTim" seconds.
-      float left = charge - ::deltaTime;
+      float left = charge - deltaTime;
       if (charge <= 0.0f) {
         left = 0.0f;
         step = magic_step::kCoolDownOver;

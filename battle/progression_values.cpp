@@ -4,7 +4,6 @@
 
 #include "battle/game_state.h"
 #include "framework/actor.h"
-#include "progress/save_slot_values.h"
 
 namespace {
 
@@ -42,7 +41,6 @@ void RegisterProgressionValues(Actor& subGame) {
     }
   }
   subGame.AddString("SetPoseLabel", "pose");
-  RegisterSaveSlotValues(subGame);
 }
 
 void ResetProgressionValues(Actor& subGame) {

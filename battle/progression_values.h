@@ -1,6 +1,7 @@
 // The battle object's named values: the play-through's progression (play
-// time, story progress, gems, rounds), the battle's state and clocks, the two
-// jump labels and the save slots' records.
+// time, story progress, gems, rounds), the battle's state and clocks and the
+// two jump labels. The save slots' records, registered right after them,
+// are progress/'s (ProgressHooks).
 #pragma once
 
 class Actor;

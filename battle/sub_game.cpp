@@ -14,7 +14,6 @@
 #include "framework/number_text.h"
 #include "framework/virtual_buttons.h"
 #include "platform/kit.h"
-#include "progress/save_file.h"
 #include "story/image_command.h"
 #include "story/script_buffer.h"
 #include "story/script_object.h"
@@ -77,9 +76,9 @@ void SubGame::PrefetchArrivedLooks() {
                       awaitedLooks_.end());
 }
 
-SubGame::SubGame(Game* game)
-    : Actor(game), effectScripts(std::make_unique<EffectScriptTable>()) {
-  EnsureSaveFile();
+SubGame::SubGame(Game* game, const ProgressHooks& progress)
+    : Actor(game), effectScripts(std::make_unique<EffectScriptTable>()), progress_(progress) {
+  progress_.ensureSaveFile();
   InitVariables();
   AddFloat("CurtainAlpha", 0.0f);
   // The children, in this order: it fixes their order in the actor list, so
@@ -123,6 +122,7 @@ void SubGame::RetireChildren() {
 
 void SubGame::InitVariables() {
   RegisterProgressionValues(*this);
+  progress_.registerSaveSlots(*this);
   LoadEffectData();
 }
 

@@ -20,6 +20,7 @@
 #include "battle/enemy.h"
 #include "battle/info_msg.h"
 #include "battle/player.h"
+#include "battle/progress_hooks.h"
 #include "framework/actor.h"
 #include "framework/actor_link.h"
 
@@ -28,7 +29,8 @@ class Rematch;
 
 class SubGame : public Actor {
  public:
-  explicit SubGame(Game* game);
+  // `progress` reaches the save file and the screens of progress/.
+  SubGame(Game* game, const ProgressHooks& progress);
   ~SubGame() override;
 
   // Name the files a battle reads to the kit ahead of use, from the flow
@@ -80,6 +82,8 @@ class SubGame : public Actor {
   // A landing hit on "player" or "enemy"; kind 0 normal, 1 break, 2 homing.
   void Damage(const char* who, bool isMagic, int kind);
 
+  const ProgressHooks& progress() const { return progress_; }
+
   ActorLink<Player> player;
   ActorLink<Enemy> enemy;
   ActorLink<Cockpit> cockpit;
@@ -109,6 +113,7 @@ class SubGame : public Actor {
   // ahead, and stops waiting for it.
   void PrefetchArrivedLooks();
 
+  const ProgressHooks& progress_;
   // Status files read ahead whose sheets are not yet asked for.
   std::vector<std::string> awaitedLooks_;
 };

@@ -2,11 +2,9 @@
 
 #include <string_view>
 
-#include "app/game.h"
 #include "files/save_file_writer.h"
 #include "files/small_file_reader.h"
 #include "framework/number_text.h"
-#include "platform/kit.h"
 
 namespace {
 
@@ -79,28 +77,20 @@ std::string FormatHashedValues(const int* values, size_t count) {
   return text;
 }
 
-bool Game::LoadConfig() {
-  float* volumes[3];
-  for (int i = 0; i < 3; ++i) {
-    volumes[i] = FloatSetting(kVolumeSettings[i]);
-    if (!volumes[i]) return false;
-  }
+std::optional<Volumes> ReadConfigFile() {
   const std::optional<std::vector<int>> values = ReadHashedValues(kConfigFilePath, 3);
-  if (!values) return false;
-  for (int i = 0; i < 3; ++i) *volumes[i] = static_cast<float>((*values)[i]) * 0.1f;
-  SetSoundVolume(BgmVolume(1.0f), currentBgm);
-  ApplySeVolume();
-  return true;
+  if (!values) return std::nullopt;
+  Volumes volumes;
+  for (int i = 0; i < 3; ++i) volumes[i] = static_cast<float>((*values)[i]) * 0.1f;
+  return volumes;
 }
 
-void Game::SaveConfig() {
+void WriteConfigFile(const Volumes& volumes) {
   int values[3];
   for (int i = 0; i < 3; ++i) {
-    const float* volume = FloatSetting(kVolumeSettings[i]);
-    if (!volume) return;
     // The saved step: the integer part of volume x 10, in float, held to the
     // int range so any loaded value can be written back.
-    values[i] = SaturatingInt(*volume * 10.0f);
+    values[i] = SaturatingInt(volumes[i] * 10.0f);
   }
   WriteSaveFileWhole(kConfigFilePath, FormatHashedValues(values, 3));
 }

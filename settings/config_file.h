@@ -4,6 +4,7 @@
 // Game::SaveConfig; the button map ("save/CC.txt") uses the same format.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,9 @@
 constexpr const char* kConfigFilePath = "save/config.txt";
 // The float settings the file holds, in file order.
 constexpr const char* kVolumeSettings[3] = {"MasterVolume", "BGMVolume", "SEVolume"};
+
+// The volumes of kVolumeSettings, in that order.
+using Volumes = std::array<float, 3>;
 
 // The integrity hash of a settings file: h = (h * M) xor (value + A) over the
 // values in file order, in unsigned 32-bit arithmetic, each value taken as
@@ -27,3 +31,10 @@ std::optional<std::vector<int>> ReadHashedValues(const char* path, size_t count)
 
 // The file text for `values`: one decimal number a line, then the hash line.
 std::string FormatHashedValues(const int* values, size_t count);
+
+// The volumes "save/config.txt" keeps, when it is a good file. The file holds
+// them in tenths.
+std::optional<Volumes> ReadConfigFile();
+// Replaces "save/config.txt" whole with `volumes` or, saying so on the debug
+// text, not at all.
+void WriteConfigFile(const Volumes& volumes);

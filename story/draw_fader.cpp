@@ -27,8 +27,10 @@ class FaderCopy : public SpriteComponent {
 DrawFader::DrawFader(Game* game, SpriteComponent* target, float seconds, FadeType type,
                      int newTexture, float newScale)
     : Actor(game),
-      // A fade of no time ends at its first update, before any step is taken.
-      step_(seconds > 0.0f ? deltaTime * 255.0f / seconds : 255.0f),
+      // The step is per frame, from the time of the frame the fade starts
+      // in, so the fade runs a fixed number of frames. A fade of no time ends
+      // at its first update, before any step is taken.
+      step_(seconds > 0.0f ? ::deltaTime * 255.0f / seconds : 255.0f),
       seconds_(seconds),
       type_(type),
       newTexture_(newTexture),

@@ -12,7 +12,6 @@
 #include "framework/virtual_buttons.h"
 #include "framework/wind_box.h"
 #include "platform/kit.h"
-#include "story/script_prefetch.h"
 #include "story/select_box.h"
 
 namespace {
@@ -45,7 +44,7 @@ ScriptObject::ScriptObject(Game* game)
   main_->Init();
   staging_->Init();
   if (main_->Load(kFirstScript) == 1) {
-    PrefetchScriptFiles(*main_, game->subGame.get());
+    game->PrefetchScript(*main_);
   } else {
     ReportMissingFirstScript();
   }
@@ -169,7 +168,7 @@ bool ScriptObject::ChangeScript(const char* argument) {
     PrintDebugText("スクリプト %s にラベル %s がありません（先頭から始めます）\n", path, fields[1]);
   }
   *main_ = *staging_;
-  PrefetchScriptFiles(*main_, game()->subGame.get());
+  game()->PrefetchScript(*main_);
   return true;
 }
 

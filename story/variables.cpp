@@ -47,11 +47,11 @@ class BoundedWriter {
 };
 
 // What a [name,kind] reference shows; the variable is made when absent.
-std::string ReferenceText(Game& game, std::string_view reference) {
+std::string ReferenceText(StoryVariables& variables, std::string_view reference) {
   const std::string cut(reference.substr(0, Utf8PrefixLength(reference, kReferenceLimit)));
   char fields[5][kFieldSize];
   SplitFields(cut.c_str(), fields, ',', 5);
-  const VarRecord* record = game.AddVariable(fields[0], 0.0f, "-", 0);
+  const VarRecord* record = variables.Add(fields[0], 0.0f, "-", 0);
   switch (fields[1][0]) {
     case 'v': return std::to_string(SaturatingInt(record->value));
     case 'n': return record->text;
@@ -61,34 +61,34 @@ std::string ReferenceText(Game& game, std::string_view reference) {
 
 // An operand of a condition: the value of the variable of that name, or the
 // operand read as a number.
-float OperandValue(Game& game, std::string_view operand) {
+float OperandValue(const StoryVariables& variables, std::string_view operand) {
   const std::string cut(operand.substr(0, Utf8PrefixLength(operand, kOperandLimit)));
-  if (const VarRecord* record = game.FindVariable(cut.c_str())) return record->value;
+  if (const VarRecord* record = variables.Find(cut.c_str())) return record->value;
   return ReadFloatPrefix(cut);
 }
 
 }  // namespace
 
-VarRecord* Game::FindVariable(const char* name) {
+VarRecord* StoryVariables::Find(const char* name) const {
   const std::string_view key = CutName(name);
-  for (const auto& record : variables) {
+  for (const auto& record : records_) {
     if (key == record->name) return record.get();
   }
   return nullptr;
 }
 
-VarRecord* Game::AddVariable(const char* name, float value, const char* text, uint8_t save) {
-  if (VarRecord* existing = FindVariable(name)) return existing;
+VarRecord* StoryVariables::Add(const char* name, float value, const char* text, uint8_t save) {
+  if (VarRecord* existing = Find(name)) return existing;
   auto record = std::make_unique<VarRecord>();
   CopyFixedText(record->name, CutName(name));
   record->value = value;
   CopyFixedText(record->text, text);
   record->save = save;
-  variables.push_back(std::move(record));
-  return variables.back().get();
+  records_.push_back(std::move(record));
+  return records_.back().get();
 }
 
-void Game::ExpandVariables(char* out, size_t outSize, const char* text) {
+void StoryVariables::Expand(char* out, size_t outSize, const char* text) {
   if (outSize == 0) return;
   const std::string source(text);  // copied first: text may be out itself
   BoundedWriter writer(out, outSize);
@@ -108,8 +108,6 @@ void Game::ExpandVariables(char* out, size_t outSize, const char* text) {
   }
 }
 
-void Game::ClearVariables() { variables.clear(); }
-
 VarRecord* VariableControl(Game& game, const char* argument) {
   char parts[2][kFieldSize];
   SplitFields(argument, parts, '>', 2);
@@ -119,10 +117,10 @@ VarRecord* VariableControl(Game& game, const char* argument) {
   const char* tag = fields[0];
 
   if (op == "new") {
-    return game.AddVariable(tag, ReadFloatPrefix(fields[1]), fields[2],
-                            ReadIntPrefix(fields[3]) != 0 ? 1 : 0);
+    return game.variables.Add(tag, ReadFloatPrefix(fields[1]), fields[2],
+                              ReadIntPrefix(fields[3]) != 0 ? 1 : 0);
   }
-  VarRecord* record = game.AddVariable(tag, 0.0f, "-", 0);
+  VarRecord* record = game.variables.Add(tag, 0.0f, "-", 0);
   if (op == "inc") {
     record->value += 1.0f;
   } else if (op == "dec") {
@@ -156,8 +154,8 @@ bool TestVariableCondition(Game& game, const char* condition) {
   const char kind = all[at];
   if (!withEquals && (kind == '=' || kind == '!')) return false;
 
-  const float left = OperandValue(game, all.substr(0, at));
-  const float right = OperandValue(game, all.substr(at + (withEquals ? 2 : 1)));
+  const float left = OperandValue(game.variables, all.substr(0, at));
+  const float right = OperandValue(game.variables, all.substr(at + (withEquals ? 2 : 1)));
   switch (kind) {
     case '=': return left == right;
     case '!': return left != right;

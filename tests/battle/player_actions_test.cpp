@@ -97,14 +97,14 @@ TEST_F(ActionTest, AnAttackReturnsTheAnimationToIdleFromItsLastFrame) {
 
 TEST_F(ActionTest, AMagicBelowItsCostIsDroppedWithoutPaying) {
   player->SetFloat("NowMP", 19.5f);
-  Run("MagicStep", {{1, 4, 0, 0, 100}, {-1, 0, 0, 0, 100}}, [&] { player->MagicStep(); });
+  Run("MagicStep", {{1, 4, 0, 0, 100}, {-1, 0, 0, 0, 100}}, [&] { player->MagicStep(kFrame); });
   EXPECT_FLOAT_EQ(player->GetFloat("NowMP"), 19.5f);
 }
 
 TEST_F(ActionTest, AMagicAtItsCostIsCastAndWaitsForItsEffect) {
   player->SetFloat("NowMP", 20.0f);
   Run("MagicStep", {{1, 2, 0, 0, 100}, {-1, 3, 0, 0, 100}, {-1, 3, 0, 0, 100}, {4, 0, 0, 0, 100}},
-      [&] { player->MagicStep(); });
+      [&] { player->MagicStep(kFrame); });
   EXPECT_FLOAT_EQ(player->GetFloat("NowMP"), 0.0f);
 }
 
@@ -123,7 +123,7 @@ TEST_P(SkillTest, TheSpecialSkillTakesTheMPAndSetsItsCoolDown) {
   const SkillCase& c = GetParam();
   player->SetFloat("NowMP", c.nowMP);
   player->SetFloat("RatioMP", c.lastRatioMP);
-  Run("MagicStep", {{5, 6, 1, 0, 100}, {-1, 6, 1, 0, 100}}, [&] { player->MagicStep(); });
+  Run("MagicStep", {{5, 6, 1, 0, 100}, {-1, 6, 1, 0, 100}}, [&] { player->MagicStep(kFrame); });
   EXPECT_FLOAT_EQ(player->GetFloat("NowMP"), c.mpAfter);
   EXPECT_FLOAT_EQ(player->GetFloat("MagicTim"), c.coolDown);
   EXPECT_FLOAT_EQ(player->GetFloat("MagicCnt"), c.coolDown);
@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ActionTest, TheSpecialSkillWaitsForARunningAttack) {
   player->SetInt("State1", 1);
   player->SetInt("MagicStep", 5);
-  player->MagicStep();
-  player->MagicStep();
+  player->MagicStep(kFrame);
+  player->MagicStep(kFrame);
   EXPECT_EQ(player->GetInt("MagicStep"), 5);
 }
 
@@ -149,19 +149,19 @@ TEST_F(ActionTest, TheSpecialSkillsEndBlinksASecondAndDrainsTheCharge) {
   player->SetInt("DodgeStep", 3);
   player->SetFloat("MagicTim", 7.0f);
   player->SetFloat("MagicCnt", 1.5f * kFrame);
-  Run("MagicStep", {{7, 8, 0, 0, 100}}, [&] { player->MagicStep(); });
+  Run("MagicStep", {{7, 8, 0, 0, 100}}, [&] { player->MagicStep(kFrame); });
   EXPECT_EQ(player->GetInt("DmgReceive"), 1);
   EXPECT_FLOAT_EQ(player->GetFloat("DmgReceiveReturnTim"), 1.0f);
 
-  player->MagicStep();
+  player->MagicStep(kFrame);
   EXPECT_FLOAT_EQ(player->GetFloat("MagicCnt"), 0.5f * kFrame);
-  player->MagicStep();  // the charge passes below 0 for one frame
+  player->MagicStep(kFrame);  // the charge passes below 0 for one frame
   EXPECT_FLOAT_EQ(player->GetFloat("MagicCnt"), -0.5f * kFrame);
   EXPECT_EQ(player->GetInt("MagicStep"), 8);
-  player->MagicStep();
+  player->MagicStep(kFrame);
   EXPECT_FLOAT_EQ(player->GetFloat("MagicCnt"), 0.0f);
   EXPECT_EQ(player->GetInt("MagicStep"), 9);
-  player->MagicStep();
+  player->MagicStep(kFrame);
   EXPECT_EQ(player->GetInt("MagicStep"), 0);
   EXPECT_FLOAT_EQ(player->GetFloat("MagicTim"), 10.0f);
 }

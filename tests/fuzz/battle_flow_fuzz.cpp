@@ -19,6 +19,7 @@
 #include <sanitizer/lsan_interface.h>
 
 #include "app/game.h"
+#include "app/progress_hooks.h"
 #include "battle/sub_game.h"
 #include "story/script_object.h"
 #include "tests/fuzz/game_session.h"
@@ -84,7 +85,7 @@ fuzzing::GameSession& Session() {
   }
   if (!RunningBattle(*game) && !game->subGameRunning) {
     game->subGameRunning = 1;  // what "@@CreateGame:sub" does
-    new SubGame(game);
+    new SubGame(game, kProgressHooks);
   }
   return *shared.session;
 }

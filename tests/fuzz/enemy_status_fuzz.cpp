@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/progress_hooks.h"
 #include "battle/sub_game.h"
 #include "tests/fuzz/memory_files.h"
 #include "tests/fuzz/memory_kit.h"
@@ -23,7 +24,7 @@ constexpr const char* kPath = "trial/script/status/fuzz.txt";
 
 Enemy& TheEnemy() {
   static Enemy* enemy = [] {
-    auto* battle = new SubGame(new Game);
+    auto* battle = new SubGame(new Game, kProgressHooks);
     return battle->enemy.get();
   }();
   return *enemy;
