@@ -7,7 +7,6 @@
 #include "app/globals.h"
 #include "battle/condition_expression.h"
 #include "battle/effect_kind.h"
-#include "battle/progression_values.h"
 #include "files/split_fields.h"
 #include "framework/draw_orders.h"
 #include "framework/number_text.h"
@@ -77,7 +76,7 @@ void SubGame::PrefetchArrivedLooks() {
 }
 
 SubGame::SubGame(Game* game)
-    : Actor(game), effectScripts(std::make_unique<EffectScriptTable>()) {
+    : Actor(game), effectScripts(std::make_unique<EffectScriptTable>()), progression(*this) {
   EnsureSaveFile();
   InitVariables();
   AddFloat("CurtainAlpha", 0.0f);
@@ -121,7 +120,7 @@ void SubGame::RetireChildren() {
 }
 
 void SubGame::InitVariables() {
-  RegisterProgressionValues(*this);
+  progression.Register();
   LoadEffectData();
 }
 
@@ -153,57 +152,21 @@ void SubGame::Judge(float deltaTime) {
   const Enemy* e = enemy.get();
   const bool playerDead = p && p->IsDead();
   if (!playerDead && !(e && e->IsDead())) return;
-  *GetFloatPtr("GameJudgeCnt") += deltaTime;
-  if (GetFloat("GameJudgeCnt") > GetFloat("GameJudgeTim")) {
-    SetFloat("GameJudgeCnt", 0.0f);
+  if (progression.JudgeDelayPassed(deltaTime)) {
     const std::string& label = GetString("SetGotoLabel");
     JumpStory(label != "none" ? label.c_str() : playerDead ? "lose" : "win");
   }
 }
 
-namespace {
-
-// Adds the counted time; true once more than a whole second has gathered,
-// which starts the count again (the excess is dropped).
-bool CountSecond(float& counter, float deltaTime) {
-  counter += deltaTime;
-  if (!(counter > 1.0f)) return false;
-  counter = 0.0f;
-  return true;
-}
-
-// Past 60 a clock unit turns to 0 and carries one into the next.
-void CarryPast60(int& unit, int& next) {
-  if (unit <= 60) return;
-  unit = 0;
-  next = SaturatingAdd(next, 1);
-}
-
-}  // namespace
-
-void SubGame::CountPlayTime(float deltaTime) {
-  if (!CountSecond(*GetFloatPtr("TimCnt"), deltaTime)) return;
-  int& seconds = *intValues.at("TimSec");
-  int& minutes = *intValues.at("TimMin");
-  seconds = SaturatingAdd(seconds, 1);
-  CarryPast60(seconds, minutes);
-  CarryPast60(minutes, *intValues.at("TimHor"));
-}
+void SubGame::CountPlayTime(float deltaTime) { progression.CountPlayTime(deltaTime); }
 
 void SubGame::CountBattleTime(float deltaTime) {
   if (GetInt("GameState") != 1) return;
-  if (!CountSecond(*GetFloatPtr("GameTimCnt"), deltaTime)) return;
-  int& seconds = *intValues.at("GameTimSec");
-  seconds = SaturatingAdd(seconds, 1);
-  CarryPast60(seconds, *intValues.at("GameTimMin"));
+  progression.CountBattleTime(deltaTime);
 }
 
 void SubGame::ResetBattle() {
-  SetInt("GameTimMin", 0);
-  SetInt("GameTimSec", 0);
-  SetFloat("GameTimCnt", 0.0f);
-  SetFloat("GameJudgeTim", 1.0f);
-  SetFloat("GameJudgeCnt", 0.0f);
+  progression.ResetBattleClock();
   if (Player* p = player.get()) p->ResetStatus();
   if (Enemy* e = enemy.get()) e->ResetStatus();
   Cockpit* panel = cockpit.get();
@@ -266,7 +229,7 @@ void SubGame::ShowStoryBackground() {
 }
 
 void SubGame::NewGame() {
-  ResetProgressionValues(*this);
+  progression.StartNewGame();
   if (Player* p = player.get()) {
     for (const char* name :
          {"Add_HP", "Add_MP", "Add_SP", "Add_ATK", "Add_MGC", "Add_HealingCnt", "Add_HealingPow"}) {

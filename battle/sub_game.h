@@ -20,6 +20,7 @@
 #include "battle/enemy.h"
 #include "battle/info_msg.h"
 #include "battle/player.h"
+#include "battle/progression.h"
 #include "framework/actor.h"
 #include "framework/actor_link.h"
 
@@ -111,4 +112,5 @@ class SubGame : public Actor {
 
   // Status files read ahead whose sheets are not yet asked for.
   std::vector<std::string> awaitedLooks_;
+  Progression progression;
 };
