@@ -80,9 +80,7 @@ void CurtainOpen(const FlowLine& line) {
 }
 
 void StatusReset(const FlowLine& line) {
-  for (auto& effect : line.subGame.effectPool) {
-    if (EffectScriptObject* e = effect.get()) e->Reset();
-  }
+  line.subGame.effects.ResetBattleEffects();
   line.subGame.ResetBattle();
 }
 

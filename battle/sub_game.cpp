@@ -8,7 +8,6 @@
 #include "battle/condition_expression.h"
 #include "battle/effect_kind.h"
 #include "files/split_fields.h"
-#include "framework/draw_orders.h"
 #include "framework/number_text.h"
 #include "framework/virtual_buttons.h"
 #include "platform/kit.h"
@@ -76,7 +75,7 @@ void SubGame::PrefetchArrivedLooks() {
 }
 
 SubGame::SubGame(Game* game)
-    : Actor(game), effectScripts(std::make_unique<EffectScriptTable>()), progression(*this) {
+    : Actor(game), effects(*this), progression(*this) {
   EnsureSaveFile();
   InitVariables();
   AddFloat("CurtainAlpha", 0.0f);
@@ -86,14 +85,9 @@ SubGame::SubGame(Game* game)
   player.Reset(new Player(game, this));
   enemy.Reset(new Enemy(game, this));
   cockpit.Reset(new Cockpit(game, this, player.get(), enemy.get()));
-  for (auto& effect : effectPool) {
-    effect.Reset(new EffectScriptObject(game, this, draw_order::kBattleEffects));
-  }
-  for (auto& effect : advEffectPool) {
-    effect.Reset(new ADV_EffectScriptObject(game, this, draw_order::kStoryEffects));
-  }
+  effects.Build(game);
   infoMsg.Reset(new InfoMsg(game, this));
-  for (auto& effect : effectPool) effect->Reset();
+  effects.ResetBattleEffects();
   ResetBattle();
   CloseCurtain();
 }
@@ -115,13 +109,13 @@ void SubGame::RetireChildren() {
   retire(enemy.get());
   retire(curtain.get());
   retire(infoMsg.get());
-  for (auto& effect : effectPool) retire(effect.get());
-  for (auto& effect : advEffectPool) retire(effect.get());
+  effects.Retire();
 }
 
 void SubGame::InitVariables() {
   progression.Register();
-  LoadEffectData();
+  effects.LoadScripts();
+  effects.RegisterEffects();
 }
 
 void SubGame::ProcessInput(const int*) {

@@ -47,7 +47,7 @@ void Put(Actor& actor, std::string_view name, float value) {
 
 std::vector<int> BusyEffects(const SubGame& battle) {
   std::vector<int> kinds;
-  for (const auto& effect : battle.effectPool) {
+  for (const auto& effect : battle.effects.effectPool) {
     if (effect && effect->visible) kinds.push_back(effect->scriptIndex);
   }
   return kinds;
