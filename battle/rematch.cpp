@@ -62,8 +62,7 @@ RematchDraw::~RematchDraw() = default;
 void RematchDraw::Draw() {
   const Vector2 first = menu_.firstRowCorner();
   const float x = first.x;
-  const float y =
-      first.y + (kHighlightSize.y + kRowGap) * static_cast<float>(menu_.row());
+  const float y = first.y + (kHighlightSize.y + kRowGap) * static_cast<float>(menu_.row());
   SetBlendMode(kBlendAdd, menu_.brightness());
   DrawRectSmooth(x, y, x + kHighlightSize.x, y + kHighlightSize.y, PackColor(255, 255, 255), 1,
                  1.0f);
@@ -209,10 +208,9 @@ void Rematch::UpdateActor(float deltaTime) {
 }
 
 void Rematch::MoveCursor(bool up) {
-  const int rows = rowCount_;
   // An empty list has no row to move to.
-  if (rows <= 0) return;
-  row_ = up ? (rows + row_ - 1) % rows : (row_ + 1) % rows;
+  if (rowCount_ <= 0) return;
+  row_ = up ? (rowCount_ + row_ - 1) % rowCount_ : (row_ + 1) % rowCount_;
   portrait->SetTexture(game()->LoadImage(PortraitPath(portraitIds[row_])));
   figure->SetTexture(figureTiles[row_]);
   game()->PlaySound("se,CursorMove");
@@ -220,13 +218,12 @@ void Rematch::MoveCursor(bool up) {
 }
 
 void Rematch::ChangeLevel(bool up) {
-  const int highest = highestLevel_;
-  if (highest <= 0) {
+  if (highestLevel_ <= 0) {
     game()->PlaySound("se,cancel");
     return;
   }
-  const int levels = highest + 1;
-  level_ = up ? (level_ + 1) % levels : (level_ + highest) % levels;
+  const int levels = highestLevel_ + 1;
+  level_ = up ? (level_ + 1) % levels : (level_ + highestLevel_) % levels;
   levelText->SetText(std::to_string(level_ + 1));
   game()->PlaySound("se,CursorMove");
   HideMessage();
@@ -234,23 +231,22 @@ void Rematch::ChangeLevel(bool up) {
 
 void Rematch::Decide() {
   SubGame& b = *battle.get();
-  const int row = row_;
   if (rowCount_ <= 0) {
     game()->PlaySound("se,cancel");
     return;
   }
   const int round = b.GetInt("SaveRoundCnt");
   const int64_t lastBeaten = int64_t{b.GetInt("StoryProgress")} - 3;
-  if (round >= 1 && round <= 4 && row > lastBeaten && level_ == round) {
+  if (round >= 1 && round <= 4 && row_ > lastBeaten && level_ == round) {
     if (ScriptObject* runner = game()->story.get()) {
-      const std::string message = std::string(nameTexts[row]->text()) + kNotYetBeaten;
+      const std::string message = std::string(nameTexts[row_]->text()) + kNotYetBeaten;
       runner->ShowMessage(message.c_str(), 0.0f);
     }
     game()->PlaySound("se,cancel");
     return;
   }
   b.SetInt("RoundCnt", level_);
-  b.SetEnemy(kPairs[row], true);
+  b.SetEnemy(kPairs[row_], true);
   if (ScriptObject* runner = game()->story.get()) runner->ChangeScript(kRematchScript);
   SetState(1);
 }

@@ -201,8 +201,7 @@ void PowerUp::ProcessInput(const int*) {
 }
 
 void PowerUp::MoveCursor(bool down) {
-  const int rows = kPowerUpRows;
-  const int row = down ? (row_ + 1) % rows : (rows + row_ - 1) % rows;
+  const int row = down ? (row_ + 1) % kPowerUpRows : (kPowerUpRows + row_ - 1) % kPowerUpRows;
   if (ScriptObject* runner = game()->story.get()) {
     runner->ClearName();
     runner->ShowMessage(kRows[row].description, 0.0f);
