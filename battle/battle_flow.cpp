@@ -87,9 +87,7 @@ void CurtainOpen(const FlowLine& line) {
 }
 
 void StatusReset(const FlowLine& line) {
-  for (auto& effect : line.subGame.effectPool) {
-    if (EffectScriptObject* e = effect.get()) e->Reset();
-  }
+  line.subGame.effects.ResetBattleEffects();
   line.subGame.ResetBattle();
 }
 
@@ -194,18 +192,18 @@ void SubGame::SetNum(const char* argument) {
   const char* name = fields[1];
   const char* op = fields[3];
   if (std::strcmp(type, "string") == 0) {
-    SetString(name, fields[2]);
+    SetString(name, fields[2], Lookup::kMayBeAbsent);
     return;
   }
   const bool isInt = std::strcmp(type, "int") == 0;
   const bool isFloat = std::strcmp(type, "float") == 0;
   float x = 0.0f;
-  if (isInt) x = static_cast<float>(GetInt(name));
-  if (isFloat) x = GetFloat(name);
+  if (isInt) x = static_cast<float>(GetInt(name, Lookup::kMayBeAbsent));
+  if (isFloat) x = GetFloat(name, Lookup::kMayBeAbsent);
   const std::optional<float> result = SetNumResult(x, fields[2], op);
   if (!result) return;
-  if (isInt) SetInt(name, SaturatingInt(*result));
-  if (isFloat) SetFloat(name, *result);
+  if (isInt) SetInt(name, SaturatingInt(*result), Lookup::kMayBeAbsent);
+  if (isFloat) SetFloat(name, *result, Lookup::kMayBeAbsent);
 }
 
 std::optional<float> SubGame::SetNumResult(float x, const char* number, const char* op) {

@@ -83,8 +83,9 @@ bool IsWellFormed(std::string_view list) {
 
 float ReadNamedValue(const Actor* actor, std::string_view name) {
   if (!actor) return kAbsentValue;
-  const int value = actor->GetInt(name);
-  return value != kAbsentInt ? static_cast<float>(value) : actor->GetFloat(name);
+  const int value = actor->GetInt(name, Lookup::kMayBeAbsent);
+  return value != kAbsentInt ? static_cast<float>(value)
+                             : actor->GetFloat(name, Lookup::kMayBeAbsent);
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ void EffectScriptObject::UpdateDelay(float deltaTime) {
 void EffectScriptObject::RunLine() {
   SubGame* owningBattle = battle();
   if (!owningBattle) return;
-  EffectScriptTable& table = *owningBattle->effectScripts;
+  EffectScriptTable& table = *owningBattle->effects.effectScripts;
   if (line >= kEffectScriptLines) {
     // No "@@end": the effect ends here rather than read past its script.
     if (!table.overrunReported[scriptIndex]) {

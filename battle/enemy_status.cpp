@@ -51,7 +51,7 @@ void Enemy::LoadStatus(const char* path) {
     if (std::strcmp(key, "img") == 0 && !SetCharaImage(value)) {
       PrintDebugText("%s %d 行目: img の %s は表にないため、今の絵のままです\n", path, i + 1, value);
     }
-    float* floatCell = GetFloatPtr(key);
+    float* floatCell = GetFloatPtr(key, Lookup::kMayBeAbsent);
     auto intCell = intValues.find(std::string_view(key));
     if (!floatCell && intCell == intValues.end()) continue;
     // Read as 0, a typo would quietly empty a value the reset keeps.

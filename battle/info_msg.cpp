@@ -24,8 +24,6 @@ InfoMsg::InfoMsg(Game* game, SubGame*) : Actor(game) {
   // Half the font's size upwards centres the line on the box.
   text_->SetOffset({0.0f, -static_cast<float>(font28Size) / 2.0f});
   text_->SetText("");
-  AddFloat("tim", 0.0f);
-  AddFloat("cnt", 0.0f);
   box->visible = 0;
 }
 
@@ -42,15 +40,14 @@ void InfoMsg::Show(const char* text) {
   text_->SetText(text);
   box->innerSize.x = 2.0f * static_cast<float>(font28Size) + text_->width;
   box->UpdateGeometry();
-  SetFloat("tim", kShownSeconds);
-  SetFloat("cnt", 0.0f);
+  stayTime_ = kShownSeconds;
+  shownTime_ = 0.0f;
   box->visible = 1;
 }
 
 void InfoMsg::UpdateActor(float deltaTime) {
-  float& count = *GetFloatPtr("cnt");
-  count += deltaTime;
-  if (count > GetFloat("tim")) {
+  shownTime_ += deltaTime;
+  if (shownTime_ > stayTime_) {
     Show(kBlankNotice);
     if (WindBox* box = box_.get()) box->visible = 0;
   }

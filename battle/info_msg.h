@@ -22,8 +22,11 @@ class InfoMsg : public Actor {
   // Null once the box is gone (at shut-down it goes before the notice).
   WindBox* box() const { return box_.get(); }
   TextSpriteComponent* text() const { return box_ ? text_ : nullptr; }
+  float shownTime() const { return shownTime_; }
 
  private:
   ActorLink<WindBox> box_;
   TextSpriteComponent* text_;  // a component of the box
+  float stayTime_ = 0.0f;      // how long the notice stays, seconds
+  float shownTime_ = 0.0f;     // seconds since it was shown
 };

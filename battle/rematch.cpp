@@ -10,7 +10,6 @@
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/draw_orders.h"
-#include "framework/number_text.h"
 #include "framework/text_sprite_component.h"
 #include "framework/virtual_buttons.h"
 #include "framework/wind_box.h"
@@ -22,6 +21,9 @@ namespace {
 constexpr Vector2 kCentre = {640.0f, 360.0f};
 constexpr Vector2 kBoxSize = {768.0f, 439.2f};
 constexpr int kHighestLevel = 6;
+// The highlight over a row, and the space between rows.
+constexpr Vector2 kHighlightSize = {140.0f, 28.0f};
+constexpr float kRowGap = 2.0f;
 
 constexpr const char* kNames = "ユズ,ナツメ,シホ,ツバメ,エルミラ,灰の女帝,ヒスイ,ムギ,オデット,カリナ";
 // The move script and status file of each row, for SubGame::SetEnemy.
@@ -53,16 +55,18 @@ int RematchRowsShown(int saveRoundCount, int storyProgress) {
 
 int RematchMaxLevel(int saveRoundCount) { return std::clamp(saveRoundCount, 0, kHighestLevel); }
 
+RematchDraw::RematchDraw(Rematch* menu, int drawOrder)
+    : SpriteComponent(menu, drawOrder), menu_(*menu) {}
+
 RematchDraw::~RematchDraw() = default;
 
 void RematchDraw::Draw() {
-  const Actor& menu = *owner();
-  const float x = menu.GetFloat("firstPoint_X");
-  const float blockH = menu.GetFloat("block_H");
-  const float y = menu.GetFloat("firstPoint_Y") +
-                  (blockH + 2.0f) * static_cast<float>(menu.GetInt("nowSelect"));
-  SetBlendMode(kBlendAdd, menu.GetInt("bright"));
-  DrawRectSmooth(x, y, x + menu.GetFloat("block_W"), y + blockH, PackColor(255, 255, 255), 1, 1.0f);
+  const Vector2 first = menu_.firstRowCorner();
+  const float x = first.x;
+  const float y = first.y + (kHighlightSize.y + kRowGap) * static_cast<float>(menu_.row());
+  SetBlendMode(kBlendAdd, menu_.brightness());
+  DrawRectSmooth(x, y, x + kHighlightSize.x, y + kHighlightSize.y, PackColor(255, 255, 255), 1,
+                 1.0f);
   SetBlendMode(kBlendNone, 0);
 }
 
@@ -115,11 +119,8 @@ Rematch::Rematch(Game* game, SubGame* owner) : Actor(game), battle(owner) {
 
   std::copy(std::begin(kPortraitIds), std::end(kPortraitIds), std::begin(portraitIds));
 
-  AddInt("nowSelect", 0);
-  AddInt("maxSelect", 0);
-  AddInt("nowLevelSelect", 0);
-  AddInt("maxLevelSelect", RematchMaxLevel(owner->GetInt("SaveRoundCnt")));
-  SetInt("nowLevelSelect", GetInt("maxLevelSelect"));
+  highestLevel_ = RematchMaxLevel(owner->GetInt("SaveRoundCnt"));
+  level_ = highestLevel_;
   BuildList();
   Layout();
 
@@ -136,8 +137,8 @@ void Rematch::BuildList() {
     nameTexts[i]->colour = ShownColour();
     nameTexts[i]->SetText(names[i]);
   }
-  SetInt("maxSelect", rows);
-  SetInt("nowSelect", 0);
+  rowCount_ = rows;
+  row_ = 0;
 }
 
 void Rematch::Layout() {
@@ -153,17 +154,9 @@ void Rematch::Layout() {
     nameTexts[i]->SetOffset({x, firstRowY + 30.0f * static_cast<float>(i)});
   }
   levelLabel->SetOffset({x + 168.0f, firstRowY});
-  levelText->SetText(std::to_string(GetInt("nowLevelSelect") + 1));
+  levelText->SetText(std::to_string(level_ + 1));
   levelText->SetOffset({x + 266.0f, firstRowY});
-
-  AddFloat("firstPoint_X", 0.0f);
-  AddFloat("firstPoint_Y", 0.0f);
-  SetFloat("firstPoint_X", box->x + x);
-  SetFloat("firstPoint_Y", box->y + firstRowY);
-  AddFloat("block_W", 140.0f);
-  AddFloat("block_H", 28.0f);
-  AddInt("bright", 50);
-  AddInt("brightPow", 150);
+  firstRow_ = {box->x + x, box->y + firstRowY};
 }
 
 Rematch::~Rematch() {
@@ -212,59 +205,49 @@ void Rematch::ProcessInput(const int*) {
 }
 
 void Rematch::UpdateActor(float deltaTime) {
-  if (!visible) return;
-  const int gain = SaturatingInt(static_cast<float>(GetInt("brightPow")) * deltaTime);
-  const int bright = SaturatingAdd(GetInt("bright"), gain);
-  SetInt("bright", bright > 120 ? 50 : bright);
+  if (visible) pulse_.Step(deltaTime);
 }
 
 void Rematch::MoveCursor(bool up) {
-  const int rows = GetInt("maxSelect");
   // An empty list has no row to move to.
-  if (rows <= 0) return;
-  const int now = GetInt("nowSelect");
-  const int row = up ? (rows + now - 1) % rows : (now + 1) % rows;
-  SetInt("nowSelect", row);
-  portrait->SetTexture(game()->LoadImage(PortraitPath(portraitIds[row])));
-  figure->SetTexture(figureTiles[row]);
+  if (rowCount_ <= 0) return;
+  row_ = up ? (rowCount_ + row_ - 1) % rowCount_ : (row_ + 1) % rowCount_;
+  portrait->SetTexture(game()->LoadImage(PortraitPath(portraitIds[row_])));
+  figure->SetTexture(figureTiles[row_]);
   game()->PlaySound("se,CursorMove");
   HideMessage();
 }
 
 void Rematch::ChangeLevel(bool up) {
-  const int highest = GetInt("maxLevelSelect");
-  if (highest <= 0) {
+  if (highestLevel_ <= 0) {
     game()->PlaySound("se,cancel");
     return;
   }
-  const int levels = highest + 1;
-  const int now = GetInt("nowLevelSelect");
-  const int level = up ? (now + 1) % levels : (now + highest) % levels;
-  SetInt("nowLevelSelect", level);
-  levelText->SetText(std::to_string(level + 1));
+  const int levels = highestLevel_ + 1;
+  level_ = up ? (level_ + 1) % levels : (level_ + highestLevel_) % levels;
+  levelText->SetText(std::to_string(level_ + 1));
   game()->PlaySound("se,CursorMove");
   HideMessage();
 }
 
 void Rematch::Decide() {
   SubGame& b = *battle.get();
-  const int row = GetInt("nowSelect");
-  if (GetInt("maxSelect") <= 0) {
+  if (rowCount_ <= 0) {
     game()->PlaySound("se,cancel");
     return;
   }
   const int round = b.GetInt("SaveRoundCnt");
   const int64_t lastBeaten = int64_t{b.GetInt("StoryProgress")} - 3;
-  if (round >= 1 && round <= 4 && row > lastBeaten && GetInt("nowLevelSelect") == round) {
+  if (round >= 1 && round <= 4 && row_ > lastBeaten && level_ == round) {
     if (ScriptObject* runner = game()->story.get()) {
-      const std::string message = std::string(nameTexts[row]->text()) + kNotYetBeaten;
+      const std::string message = std::string(nameTexts[row_]->text()) + kNotYetBeaten;
       runner->ShowMessage(message.c_str(), 0.0f);
     }
     game()->PlaySound("se,cancel");
     return;
   }
-  b.SetInt("RoundCnt", GetInt("nowLevelSelect"));
-  b.SetEnemy(kPairs[row], true);
+  b.SetInt("RoundCnt", level_);
+  b.SetEnemy(kPairs[row_], true);
   if (ScriptObject* runner = game()->story.get()) runner->ChangeScript(kRematchScript);
   SetState(1);
 }

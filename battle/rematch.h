@@ -7,8 +7,11 @@
 
 #include "framework/actor.h"
 #include "framework/actor_link.h"
+#include "framework/highlight_pulse.h"
 #include "framework/sprite_component.h"
+#include "framework/vector2.h"
 
+class Rematch;
 class SubGame;
 class TextSpriteComponent;
 class WindBox;
@@ -16,9 +19,12 @@ class WindBox;
 // The flashing bar over the selected row.
 class RematchDraw : public SpriteComponent {
  public:
-  using SpriteComponent::SpriteComponent;
+  RematchDraw(Rematch* menu, int drawOrder);
   ~RematchDraw() override;
   void Draw() override;
+
+ private:
+  const Rematch& menu_;  // the owner
 };
 
 constexpr int kRematchRows = 10;
@@ -44,6 +50,14 @@ class Rematch : public Actor {
   void ProcessInput(const int* buttons) override;
   void UpdateActor(float deltaTime) override;
 
+  // The selected row, the rows listed and the chosen difficulty (0-based).
+  int row() const { return row_; }
+  int rowCount() const { return rowCount_; }
+  int level() const { return level_; }
+  int brightness() const { return pulse_.bright; }
+  // Row 0's name on the screen: the highlight's corner on that row.
+  Vector2 firstRowCorner() const { return firstRow_; }
+
  private:
   void BuildList();
   void Layout();
@@ -66,4 +80,10 @@ class Rematch : public Actor {
   SpriteComponent* figure = nullptr;
   std::string portraitIds[kRematchRows];
   int figureTiles[kRematchRows] = {};
+  int row_ = 0;
+  int rowCount_ = 0;
+  int level_ = 0;
+  int highestLevel_ = 0;
+  Vector2 firstRow_ = {0.0f, 0.0f};
+  HighlightPulse pulse_;
 };

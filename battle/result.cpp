@@ -40,6 +40,13 @@ constexpr HpRankLine kHpRanks[] = {
 
 constexpr int kMaxRoundFactors = 4;
 
+// Presses in one cycle: time, HP, gems, close.
+constexpr int kSteps = 4;
+// The prompt bobs one pixel down every step of at least this long, and
+// back up after this many steps.
+constexpr float kBobStepSeconds = 0.12f;
+constexpr int kBobSteps = 5;
+
 // The four buttons that step the screen, in the order they are tested.
 constexpr int kStepButtons[] = {IK_B, IK_A, IK_X, IK_Y};
 
@@ -81,20 +88,8 @@ Result::Result(Game* game, SubGame* owner) : Actor(game), battle(owner) {
   box.Reset(new WindBox(game, kCentre, kBoxSize, "trial/img/box/msg_box.png",
                         draw_order::kResultBox));
   Layout();
-
-  AddFloat("moveCnt", 0.0f);
-  AddFloat("moveTime", 0.12f);
-  AddFloat("pushButton_Y", 0.0f);
-  AddFloat("pushButton_Y_StartPos", 0.0f);
-  AddInt("moveCnt", 0);
-  AddInt("moveLimit", 5);
-  AddInt("step", 0);
-  AddInt("stepMax", 4);
-  AddFloat("AddScoreHPRatio", 0.0f);
-  AddFloat("AddScoreTimeRatio", 0.0f);
-  AddInt("HPRatio", 0);
-  SetFloat("pushButton_Y", promptText->offset().y);
-  SetFloat("pushButton_Y_StartPos", promptText->offset().y);
+  promptY_ = promptText->offset().y;
+  promptStartY_ = promptY_;
 
   visible = 1;
   box->visible = 1;
@@ -170,9 +165,8 @@ void Result::ProcessInput(const int*) {
 }
 
 void Result::NextStep() {
-  const int step = (GetInt("step") + 1) % GetInt("stepMax");
-  SetInt("step", step);
-  switch (step) {
+  step_ = (step_ + 1) % kSteps;
+  switch (step_) {
     case 1:
       RankTime();
       game()->PlaySound("se,step");
@@ -198,7 +192,7 @@ void Result::RankTime() {
   const int minutes = b.GetInt("GameTimMin");
   const int seconds = b.GetInt("GameTimSec");
   const ResultRank rank = RankOfTime(minutes, seconds, enemy ? enemy->GetInt("clearTim") : 0);
-  SetFloat("AddScoreTimeRatio", rank.bonus);
+  timeBonus_ = rank.bonus;
   if (!box) return;
   timeRankText->SetText(rank.letter);
   char shown[32];
@@ -210,20 +204,20 @@ void Result::RankHP() {
   const Player* player = battle->player.get();
   const float ratio = player ? player->GetFloat("RatioHP") : 0.0f;
   const ResultRank rank = RankOfHp(ratio);
-  SetInt("HPRatio", HpPercent(ratio));
-  SetFloat("AddScoreHPRatio", rank.bonus);
+  hpPercent_ = HpPercent(ratio);
+  hpBonus_ = rank.bonus;
   if (!box) return;
   hpRankText->SetText(rank.letter);
   char shown[32];
-  std::snprintf(shown, sizeof shown, "%d％", GetInt("HPRatio"));
+  std::snprintf(shown, sizeof shown, "%d％", hpPercent_);
   hpText->SetText(shown);
 }
 
 void Result::AwardGems() {
   SubGame& b = *battle.get();
   const Enemy* enemy = b.enemy.get();
-  const int gems = AwardedGems(enemy ? enemy->GetInt("HaveEXP") : 0, GetFloat("AddScoreHPRatio"),
-                               GetFloat("AddScoreTimeRatio"), b.GetInt("RoundCnt"));
+  const int gems =
+      AwardedGems(enemy ? enemy->GetInt("HaveEXP") : 0, hpBonus_, timeBonus_, b.GetInt("RoundCnt"));
   b.SetInt("HaveEXP", SaturatingAdd(b.GetInt("HaveEXP"), gems));
   if (box) gemText->SetText(std::to_string(gems));
 }
@@ -233,16 +227,14 @@ void Result::UpdateActor(float deltaTime) {
 }
 
 void Result::BobPrompt(float deltaTime) {
-  float& count = *GetFloatPtr("moveCnt");
-  count += deltaTime;
-  if (!(count > GetFloat("moveTime"))) return;
-  count = 0.0f;
-  float& offsetY = *GetFloatPtr("pushButton_Y");
-  offsetY += 1.0f;
-  SetInt("moveCnt", SaturatingAdd(GetInt("moveCnt"), 1));
-  if (GetInt("moveCnt") > GetInt("moveLimit")) {
-    offsetY = GetFloat("pushButton_Y_StartPos");
-    SetInt("moveCnt", 0);
+  bobTimer_ += deltaTime;
+  if (!(bobTimer_ > kBobStepSeconds)) return;
+  bobTimer_ = 0.0f;
+  promptY_ += 1.0f;
+  bobSteps_ += 1;
+  if (bobSteps_ > kBobSteps) {
+    promptY_ = promptStartY_;
+    bobSteps_ = 0;
   }
-  if (box) promptText->SetOffset({0.0f, offsetY});
+  if (box) promptText->SetOffset({0.0f, promptY_});
 }

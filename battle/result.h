@@ -35,6 +35,11 @@ class Result : public Actor {
   void ProcessInput(const int* buttons) override;
   void UpdateActor(float deltaTime) override;
 
+  // Presses taken in this cycle (0 to 3), and what the first two revealed.
+  int step() const { return step_; }
+  float timeBonus() const { return timeBonus_; }
+  int hpPercent() const { return hpPercent_; }
+
  private:
   void NextStep();
   void RankTime();
@@ -56,4 +61,15 @@ class Result : public Actor {
   TextSpriteComponent* hpRankText = nullptr;
   TextSpriteComponent* gemText = nullptr;
   TextSpriteComponent* promptText = nullptr;
+
+  int step_ = 0;
+  float timeBonus_ = 0.0f;  // the share of the reward the time rank adds
+  float hpBonus_ = 0.0f;    // the share the HP rank adds
+  int hpPercent_ = 0;       // the HP left in whole percent
+  // The prompt's bob: seconds into the step, steps since it was back at its
+  // start, and its y offset now and at the start.
+  float bobTimer_ = 0.0f;
+  int bobSteps_ = 0;
+  float promptY_ = 0.0f;
+  float promptStartY_ = 0.0f;
 };

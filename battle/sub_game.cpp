@@ -8,9 +8,7 @@
 #include "battle/condition_expression.h"
 #include "battle/effect_kind.h"
 #include "battle/game_state.h"
-#include "battle/progression_values.h"
 #include "files/split_fields.h"
-#include "framework/draw_orders.h"
 #include "framework/number_text.h"
 #include "framework/virtual_buttons.h"
 #include "platform/kit.h"
@@ -77,7 +75,7 @@ void SubGame::PrefetchArrivedLooks() {
 }
 
 SubGame::SubGame(Game* game, const ProgressHooks& progress)
-    : Actor(game), effectScripts(std::make_unique<EffectScriptTable>()), progress_(progress) {
+    : Actor(game), effects(*this), progress_(progress), progression(*this) {
   progress_.ensureSaveFile();
   InitVariables();
   AddFloat("CurtainAlpha", 0.0f);
@@ -87,14 +85,9 @@ SubGame::SubGame(Game* game, const ProgressHooks& progress)
   player.Reset(new Player(game, this));
   enemy.Reset(new Enemy(game, this));
   cockpit.Reset(new Cockpit(game, this, player.get(), enemy.get()));
-  for (auto& effect : effectPool) {
-    effect.Reset(new EffectScriptObject(game, this, draw_order::kBattleEffects));
-  }
-  for (auto& effect : advEffectPool) {
-    effect.Reset(new ADV_EffectScriptObject(game, this, draw_order::kStoryEffects));
-  }
+  effects.Build(game);
   infoMsg.Reset(new InfoMsg(game, this));
-  for (auto& effect : effectPool) effect->Reset();
+  effects.ResetBattleEffects();
   ResetBattle();
   CloseCurtain();
 }
@@ -116,14 +109,14 @@ void SubGame::RetireChildren() {
   retire(enemy.get());
   retire(curtain.get());
   retire(infoMsg.get());
-  for (auto& effect : effectPool) retire(effect.get());
-  for (auto& effect : advEffectPool) retire(effect.get());
+  effects.Retire();
 }
 
 void SubGame::InitVariables() {
-  RegisterProgressionValues(*this);
+  progression.Register();
   progress_.registerSaveSlots(*this);
-  LoadEffectData();
+  effects.LoadScripts();
+  effects.RegisterEffects();
 }
 
 void SubGame::ProcessInput(const int*) {
@@ -154,57 +147,21 @@ void SubGame::Judge(float deltaTime) {
   const Enemy* e = enemy.get();
   const bool playerDead = p && p->IsDead();
   if (!playerDead && !(e && e->IsDead())) return;
-  *GetFloatPtr("GameJudgeCnt") += deltaTime;
-  if (GetFloat("GameJudgeCnt") > GetFloat("GameJudgeTim")) {
-    SetFloat("GameJudgeCnt", 0.0f);
+  if (progression.JudgeDelayPassed(deltaTime)) {
     const std::string& label = GetString("SetGotoLabel");
     JumpStory(label != "none" ? label.c_str() : playerDead ? "lose" : "win");
   }
 }
 
-namespace {
-
-// Adds the counted time; true once more than a whole second has gathered,
-// which starts the count again (the excess is dropped).
-bool CountSecond(float& counter, float deltaTime) {
-  counter += deltaTime;
-  if (!(counter > 1.0f)) return false;
-  counter = 0.0f;
-  return true;
-}
-
-// Past 60 a clock unit turns to 0 and carries one into the next.
-void CarryPast60(int& unit, int& next) {
-  if (unit <= 60) return;
-  unit = 0;
-  next = SaturatingAdd(next, 1);
-}
-
-}  // namespace
-
-void SubGame::CountPlayTime(float deltaTime) {
-  if (!CountSecond(*GetFloatPtr("TimCnt"), deltaTime)) return;
-  int& seconds = *intValues.at("TimSec");
-  int& minutes = *intValues.at("TimMin");
-  seconds = SaturatingAdd(seconds, 1);
-  CarryPast60(seconds, minutes);
-  CarryPast60(minutes, *intValues.at("TimHor"));
-}
+void SubGame::CountPlayTime(float deltaTime) { progression.CountPlayTime(deltaTime); }
 
 void SubGame::CountBattleTime(float deltaTime) {
   if (GetInt("GameState") != kGamePlay) return;
-  if (!CountSecond(*GetFloatPtr("GameTimCnt"), deltaTime)) return;
-  int& seconds = *intValues.at("GameTimSec");
-  seconds = SaturatingAdd(seconds, 1);
-  CarryPast60(seconds, *intValues.at("GameTimMin"));
+  progression.CountBattleTime(deltaTime);
 }
 
 void SubGame::ResetBattle() {
-  SetInt("GameTimMin", 0);
-  SetInt("GameTimSec", 0);
-  SetFloat("GameTimCnt", 0.0f);
-  SetFloat("GameJudgeTim", 1.0f);
-  SetFloat("GameJudgeCnt", 0.0f);
+  progression.ResetBattleClock();
   if (Player* p = player.get()) p->ResetStatus();
   if (Enemy* e = enemy.get()) e->ResetStatus();
   Cockpit* panel = cockpit.get();
@@ -267,7 +224,7 @@ void SubGame::ShowStoryBackground() {
 }
 
 void SubGame::NewGame() {
-  ResetProgressionValues(*this);
+  progression.StartNewGame();
   if (Player* p = player.get()) {
     for (const char* name :
          {"Add_HP", "Add_MP", "Add_SP", "Add_ATK", "Add_MGC", "Add_HealingCnt", "Add_HealingPow"}) {

@@ -1,13 +1,11 @@
 // The battle object: exists while the game is in battle mode. It runs the
-// story runner's lines through the battle flow commands first, keeps the
-// play-through's progression as named values, judges the fight and counts
-// the play and battle clocks. Its children (the fighters and the battle's
-// screens) belong to the game's actor list; it reaches them through links.
+// story runner's lines through the battle flow commands first, judges the
+// fight and lands its hits, and owns its children: the fighters, the panel,
+// the curtain, the notice and the effect pools. It keeps the play-through's
+// progression as its named values, where scripts reach them. Its children
+// belong to the game's actor list; it reaches them through links.
 #pragma once
 
-#include <array>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +13,12 @@
 
 #include "battle/cockpit.h"
 #include "battle/curtain.h"
-#include "battle/effect_kind.h"
-#include "battle/effect_script_object.h"
+#include "battle/effect_pools.h"
 #include "battle/enemy.h"
 #include "battle/info_msg.h"
 #include "battle/player.h"
 #include "battle/progress_hooks.h"
+#include "battle/progression.h"
 #include "framework/actor.h"
 #include "framework/actor_link.h"
 
@@ -68,17 +66,18 @@ class SubGame : public Actor {
   void CountPlayTime(float deltaTime);
   void CountBattleTime(float deltaTime);
 
-  // Effects: by kind id for the fight; by script index for the story side.
-  void CreateEffect(std::string_view caller, std::string_view target, int kind);
-  void SpawnAdvEffect(const char* text);
-  void BurstAdvEffects(const char* text);
-  // `owner` is the fighter of the effect whose script asked; null for none.
-  void EffectRush(const char* text, UnitChara* owner);
-  // The lowest free slot of each pool, -1 when all are busy.
-  int FindFreeEffect() const;
-  int FindFreeAdvEffect() const;
-  // A kind's script index and picture folder; false for an unknown id.
-  static bool EffectFolderOf(int id, int& scriptIndex, std::string_view& folder);
+  // Effects, started from the pools (see EffectPools).
+  void CreateEffect(std::string_view caller, std::string_view target, int kind) {
+    effects.CreateEffect(caller, target, kind);
+  }
+  void SpawnAdvEffect(const char* text) { effects.SpawnAdvEffect(text); }
+  void BurstAdvEffects(const char* text) { effects.BurstAdvEffects(text); }
+  void EffectRush(const char* text, UnitChara* owner) { effects.EffectRush(text, owner); }
+  int FindFreeEffect() const { return effects.FindFreeEffect(); }
+  int FindFreeAdvEffect() const { return effects.FindFreeAdvEffect(); }
+  static bool EffectFolderOf(int id, int& scriptIndex, std::string_view& folder) {
+    return EffectPools::EffectFolderOf(id, scriptIndex, folder);
+  }
   // A landing hit on "player" or "enemy"; kind 0 normal, 1 break, 2 homing.
   void Damage(const char* who, bool isMagic, int kind);
 
@@ -91,22 +90,13 @@ class SubGame : public Actor {
   ActorLink<InfoMsg> infoMsg;
   // The rematch menu "@@Rematch" opened; one is open at a time.
   ActorLink<Rematch> rematch;
-  std::array<ActorLink<EffectScriptObject>, 50> effectPool;
-  std::array<ActorLink<ADV_EffectScriptObject>, 30> advEffectPool;
-
-  // Filled once when the battle is built: starting an effect reads no file.
-  std::map<std::string, EffectKind, std::less<>> effectKinds;
-  std::unique_ptr<EffectScriptTable> effectScripts;
-  int effectScriptCount = 0;
+  EffectPools effects;
 
  private:
   void InitVariables();
   void RetireChildren();
   // The panel's four marks hidden, the enemy's charge cleared.
   void HideMarks();
-  // The effect-script list and the kinds.
-  void LoadEffectData();
-  void RegisterEffects();
   // Moves the story runner to `label`; nothing without a runner.
   void JumpStory(const char* label);
   // Has the sheets of each awaited status file that has been read decoded
@@ -116,4 +106,5 @@ class SubGame : public Actor {
   const ProgressHooks& progress_;
   // Status files read ahead whose sheets are not yet asked for.
   std::vector<std::string> awaitedLooks_;
+  Progression progression;
 };

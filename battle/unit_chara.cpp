@@ -83,7 +83,7 @@ void UnitChara::ResetStatus() {
 }
 
 void UnitChara::AffectF(std::string_view name, std::string_view op, float value) {
-  float* cell = GetFloatPtr(name);
+  float* cell = GetFloatPtr(name, Lookup::kMayBeAbsent);
   if (!cell) return;
   const float before = *cell;
   float x = before;
@@ -123,11 +123,28 @@ void UnitChara::SetFloatCommand(const char* argument) {
 void UnitChara::SetIntCommand(const char* argument) {
   char fields[2][kShortFieldSize];
   SplitShortFields(argument, fields, ',', 2);
-  SetInt(fields[0], ReadIntPrefix(fields[1]));
+  SetInt(fields[0], ReadIntPrefix(fields[1]), Lookup::kMayBeAbsent);
 }
 
-int& UnitChara::IntRef(std::string_view name) { return *intValues.find(name)->second; }
-float& UnitChara::FloatRef(std::string_view name) { return *floatValues.find(name)->second; }
+namespace {
+
+// An absent name has stopped a debug build already; a release build gets a
+// scratch cell holding the absent value, not memory past the map's end.
+template <typename T>
+T& CellOrScratch(T* cell, T absent) {
+  static T scratch;
+  if (cell) return *cell;
+  scratch = absent;
+  return scratch;
+}
+
+}  // namespace
+
+int& UnitChara::IntRef(std::string_view name) { return CellOrScratch(GetIntPtr(name), -999); }
+
+float& UnitChara::FloatRef(std::string_view name) {
+  return CellOrScratch(GetFloatPtr(name), -999.0f);
+}
 
 void UnitChara::StartEffect(std::string_view target, int kind) {
   if (SubGame* battle = subGame.get()) battle->CreateEffect(GetString("tag"), target, kind);
@@ -225,8 +242,8 @@ float UnitChara::ReadOperand(std::string_view name) const {
     name.remove_prefix(2);
   }
   if (!unit) return -999.0f;
-  const int asInt = unit->GetInt(name);
-  return asInt != -999 ? static_cast<float>(asInt) : unit->GetFloat(name);
+  const int asInt = unit->GetInt(name, Lookup::kMayBeAbsent);
+  return asInt != -999 ? static_cast<float>(asInt) : unit->GetFloat(name, Lookup::kMayBeAbsent);
 }
 
 void UnitChara::IfGoto(const char* list, MiniScript& script) {

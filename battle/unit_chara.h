@@ -67,7 +67,7 @@ class UnitChara : public Actor {
 
  protected:
   // A registered value's cell; the names the fighters step every frame all
-  // exist from construction on.
+  // exist from construction on, and any other name is a slip (see Lookup).
   int& IntRef(std::string_view name);
   float& FloatRef(std::string_view name);
 

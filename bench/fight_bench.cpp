@@ -217,7 +217,7 @@ class Fight {
   // fighter whose effect is cut waits for it for ever.
   void Fill() {
     SubGame* battle = Battle();
-    while (FreeSlots(battle->effectPool) > kFighterRoom) {
+    while (FreeSlots(battle->effects.effectPool) > kFighterRoom) {
       const bool byPlayer = nextKind_ % 2 == 0;
       battle->CreateEffect(byPlayer ? "player" : "enemy", byPlayer ? "enemy" : "player",
                            kShowingKinds[nextKind_ % kShowingKindCount]);
@@ -231,7 +231,7 @@ class Fight {
   // The effects of both pools running now.
   int Running() {
     SubGame* battle = Battle();
-    return 80 - FreeSlots(battle->effectPool) - FreeSlots(battle->advEffectPool);
+    return 80 - FreeSlots(battle->effects.effectPool) - FreeSlots(battle->effects.advEffectPool);
   }
 
   // One frame as the main loop runs it. Returns its time in microseconds,

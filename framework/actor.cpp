@@ -1,15 +1,36 @@
 #include "framework/actor.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/game.h"
 #include "framework/component.h"
 #include "platform/kit.h"
 
 namespace {
 
+// A name the game's own code looks up must have been registered: a slip of
+// the pen would otherwise read -999 and play on as if nothing were wrong.
+template <typename Cell>
+Cell* Checked(Cell* cell, Lookup lookup, const char* kind, std::string_view name) {
+#ifndef NDEBUG
+  if (!cell && lookup == Lookup::kRegistered) {
+    std::fprintf(stderr, "no %s named value \"%.*s\" was ever registered on this actor\n", kind,
+                 static_cast<int>(name.size()), name.data());
+    std::abort();
+  }
+#else
+  (void)lookup;
+  (void)kind;
+  (void)name;
+#endif
+  return cell;
+}
+
 template <typename Map>
-auto* FindCell(const Map& values, std::string_view name) {
+auto* FindCell(const Map& values, std::string_view name, Lookup lookup, const char* kind) {
   auto it = values.find(name);
-  return it == values.end() ? nullptr : it->second.get();
+  return Checked(it == values.end() ? nullptr : it->second.get(), lookup, kind, name);
 }
 
 }  // namespace
@@ -37,13 +58,13 @@ void Actor::ProcessMouse(const int*) {}
 void Actor::UpdateActor(float) {}
 void Actor::SetState(ActorState state) { state_ = state; }
 
-float Actor::GetFloat(std::string_view name) const {
-  const float* cell = FindCell(floatValues, name);
+float Actor::GetFloat(std::string_view name, Lookup lookup) const {
+  const float* cell = FindCell(floatValues, name, lookup, "float");
   return cell ? *cell : -999.0f;
 }
 
-void Actor::SetFloat(std::string_view name, float value) {
-  float* cell = FindCell(floatValues, name);
+void Actor::SetFloat(std::string_view name, float value, Lookup lookup) {
+  float* cell = FindCell(floatValues, name, lookup, "float");
   if (!cell) {
     PrintDebugText("%.*sは存在しません\n", static_cast<int>(name.size()), name.data());
     return;
@@ -51,30 +72,38 @@ void Actor::SetFloat(std::string_view name, float value) {
   *cell = value;
 }
 
-float* Actor::GetFloatPtr(std::string_view name) { return FindCell(floatValues, name); }
-
-std::shared_ptr<float> Actor::FloatCell(std::string_view name) const {
-  auto it = floatValues.find(name);
-  return it == floatValues.end() ? nullptr : it->second;
+float* Actor::GetFloatPtr(std::string_view name, Lookup lookup) {
+  return FindCell(floatValues, name, lookup, "float");
 }
 
-int Actor::GetInt(std::string_view name) const {
-  const int* cell = FindCell(intValues, name);
+int* Actor::GetIntPtr(std::string_view name, Lookup lookup) {
+  return FindCell(intValues, name, lookup, "int");
+}
+
+std::shared_ptr<float> Actor::FloatCell(std::string_view name, Lookup lookup) const {
+  auto it = floatValues.find(name);
+  std::shared_ptr<float> cell = it == floatValues.end() ? nullptr : it->second;
+  Checked(cell.get(), lookup, "float", name);
+  return cell;
+}
+
+int Actor::GetInt(std::string_view name, Lookup lookup) const {
+  const int* cell = FindCell(intValues, name, lookup, "int");
   return cell ? *cell : -999;
 }
 
-void Actor::SetInt(std::string_view name, int value) {
-  if (int* cell = FindCell(intValues, name)) *cell = value;
+void Actor::SetInt(std::string_view name, int value, Lookup lookup) {
+  if (int* cell = FindCell(intValues, name, lookup, "int")) *cell = value;
 }
 
-const std::string& Actor::GetString(std::string_view name) const {
+const std::string& Actor::GetString(std::string_view name, Lookup lookup) const {
   static const std::string kAbsent = "none";
-  const std::string* cell = FindCell(stringValues, name);
+  const std::string* cell = FindCell(stringValues, name, lookup, "text");
   return cell ? *cell : kAbsent;
 }
 
-void Actor::SetString(std::string_view name, std::string_view value) {
-  if (std::string* cell = FindCell(stringValues, name)) cell->assign(value);
+void Actor::SetString(std::string_view name, std::string_view value, Lookup lookup) {
+  if (std::string* cell = FindCell(stringValues, name, lookup, "text")) cell->assign(value);
 }
 
 void Actor::AddFloat(const std::string& name, float value) {
@@ -90,12 +119,13 @@ void Actor::AddString(const std::string& name, const std::string& value) {
 }
 
 void Actor::BindFloat(const std::string& name, const Actor& source, const std::string& sourceName) {
-  auto it = source.floatValues.find(sourceName);
-  if (it != source.floatValues.end()) floatValues[name] = it->second;
+  if (auto cell = source.FloatCell(sourceName)) floatValues[name] = std::move(cell);
 }
 
 void Actor::BindInt(const std::string& name, const Actor& source, const std::string& sourceName) {
   auto it = source.intValues.find(sourceName);
+  Checked(it == source.intValues.end() ? nullptr : it->second.get(), Lookup::kRegistered, "int",
+          sourceName);
   if (it != source.intValues.end()) intValues[name] = it->second;
 }
 

@@ -17,6 +17,12 @@ class Component;
 
 using ActorState = uint8_t;  // 0 alive, anything else dead
 
+// What a look-up of a named value expects. The game's own code names only
+// values a constructor registered: any other name is a slip that debug
+// builds stop at (release builds read the absent value and write nothing).
+// Scripts, data files and tests may name anything.
+enum class Lookup { kRegistered, kMayBeAbsent };
+
 class Actor {
  public:
   explicit Actor(Game* game);
@@ -32,18 +38,21 @@ class Actor {
 
   // Named values. Absent names read as -999, -999.0 or "none" and create
   // nothing. Look-ups take views, so reading a value never allocates.
-  float GetFloat(std::string_view name) const;
-  void SetFloat(std::string_view name, float value);
-  float* GetFloatPtr(std::string_view name);
+  float GetFloat(std::string_view name, Lookup lookup = Lookup::kRegistered) const;
+  void SetFloat(std::string_view name, float value, Lookup lookup = Lookup::kRegistered);
+  float* GetFloatPtr(std::string_view name, Lookup lookup = Lookup::kRegistered);
+  int* GetIntPtr(std::string_view name, Lookup lookup = Lookup::kRegistered);
   // The cell itself, for holders that must keep it beyond this actor's life;
   // null when absent.
-  std::shared_ptr<float> FloatCell(std::string_view name) const;
-  int GetInt(std::string_view name) const;
-  void SetInt(std::string_view name, int value);
+  std::shared_ptr<float> FloatCell(std::string_view name,
+                                   Lookup lookup = Lookup::kRegistered) const;
+  int GetInt(std::string_view name, Lookup lookup = Lookup::kRegistered) const;
+  void SetInt(std::string_view name, int value, Lookup lookup = Lookup::kRegistered);
   // The cell itself, valid while the actor lives; a shared "none" when
   // absent.
-  const std::string& GetString(std::string_view name) const;
-  void SetString(std::string_view name, std::string_view value);
+  const std::string& GetString(std::string_view name, Lookup lookup = Lookup::kRegistered) const;
+  void SetString(std::string_view name, std::string_view value,
+                 Lookup lookup = Lookup::kRegistered);
 
   // Registration by constructors: a new cell under the name.
   void AddFloat(const std::string& name, float value);

@@ -19,7 +19,10 @@ namespace {
 
 constexpr Vector2 kBoxCentre = {640.0f, 360.0f};
 constexpr Vector2 kBoxSize = {350.0f, 530.0f};
+constexpr Vector2 kBlockSize = {333.0f, 135.0f};
 constexpr float kBlockGap = 14.0f;
+constexpr float kFirstBlockTop = 185.0f;
+constexpr float kLockSeconds = 1.0f;
 constexpr const char* kAfterLoadScript = "trial/script/basecamp.txt";
 constexpr const char* kAfterLoadLabel = "fromLoadGame";
 
@@ -58,15 +61,18 @@ void DropPlaySeconds(SubGame& battle) {
 
 }  // namespace
 
+LoadGameDraw::LoadGameDraw(LoadGame* screen, int drawOrder)
+    : SpriteComponent(screen, drawOrder), screen_(*screen) {}
+
 LoadGameDraw::~LoadGameDraw() = default;
 
 void LoadGameDraw::Draw() {
-  const Actor& screen = *owner();
-  const float x = screen.GetFloat("firstPoint_X");
-  const float blockW = screen.GetFloat("block_W");
-  const float blockH = screen.GetFloat("block_H");
+  const Vector2 first = screen_.firstBlock();
+  const float x = first.x;
+  const float blockW = kBlockSize.x;
+  const float blockH = kBlockSize.y;
   auto blockTop = [&](int slot) {
-    return screen.GetFloat("firstPoint_Y") + (blockH + kBlockGap) * static_cast<float>(slot);
+    return first.y + (blockH + kBlockGap) * static_cast<float>(slot);
   };
   const uint32_t white = PackColor(255, 255, 255);
   for (int slot = 0; slot < kSaveFileSlotCount; ++slot) {
@@ -82,8 +88,8 @@ void LoadGameDraw::Draw() {
     DrawFormattedStringAt(x + 90.0f, y + 104.0f, white, font28, "%s", lines[3].c_str());
     DrawFormattedStringAt(x, y + 104.0f, white, font28, "%s", lines[4].c_str());
   }
-  const float y = blockTop(screen.GetInt("nowSelect"));
-  SetBlendMode(kBlendAdd, screen.GetInt("bright"));
+  const float y = blockTop(screen_.cursor());
+  SetBlendMode(kBlendAdd, screen_.brightness());
   DrawRectSmooth(x, y, x + blockW, y + blockH, white, 1, 1.0f);
   SetBlendMode(kBlendNone, 0);
 }
@@ -97,13 +103,11 @@ LoadGame::LoadGame(Game* game, SubGame* owner, bool save)
                         draw_order::kSaveScreen));
   slotsDraw = new LoadGameDraw(this, draw_order::kSaveScreen);
 
-  AddInt("nowSelect", 0);
-  AddInt("maxSelect", kSaveFileSlotCount);
   std::string title = "ロード\n";
   if (saveMode) {
     title = "セーブ\n";
     // A damaged value must still leave the cursor on one of the blocks.
-    SetInt("nowSelect", std::clamp(owner->GetInt("UseDataNum"), 0, kSaveFileSlotCount - 1));
+    cursor_ = std::clamp(owner->GetInt("UseDataNum"), 0, kSaveFileSlotCount - 1);
   }
   auto makeText = [this](const std::string& shown) {
     auto* text = new TextSpriteComponent(this, draw_order::kSaveScreen);
@@ -116,21 +120,10 @@ LoadGame::LoadGame(Game* game, SubGame* owner, bool save)
   titleText = makeText(title);
   helpText = makeText(kHelpLine);
 
-  AddFloat("firstPoint_X", 0.0f);
-  AddFloat("firstPoint_Y", 0.0f);
-  AddFloat("block_W", 333.0f);
-  AddFloat("block_H", 135.0f);
-  AddInt("DataRulerF", 0);
-  AddFloat("DataRulerTim", 1.0f);
-  AddFloat("DataRulerCnt", 0.0f);
-
   SetPosition({kBoxCentre.x, kBoxCentre.y - box->innerSize.y / 2.0f});
   titleText->SetOffset({0.0f, 14.0f});
   helpText->SetOffset({0.0f, 46.0f});
-  SetFloat("firstPoint_X", kBoxCentre.x - GetFloat("block_W") / 2.0f);
-  SetFloat("firstPoint_Y", 185.0f);
-  AddInt("bright", 50);
-  AddInt("brightPow", 150);
+  firstBlock_ = {kBoxCentre.x - kBlockSize.x / 2.0f, kFirstBlockTop};
   ReadSaveFile();
 }
 
@@ -204,9 +197,9 @@ void LoadGame::ProcessInput(const int*) {
   // Before this frame's buttons: a save the player makes now starts from
   // what the file is known to hold.
   CheckWrites();
-  if (GetInt("DataRulerF") != 0) return;
+  if (locked_) return;
   const Game& g = *game();
-  const int slot = GetInt("nowSelect");
+  const int slot = cursor_;
   if (Pressed(g, IK_B)) {
     if (saveMode) {
       SaveSlot(slot);
@@ -216,13 +209,13 @@ void LoadGame::ProcessInput(const int*) {
   }
   if (Pressed(g, IK_Y)) DeleteSlot(slot);
   if (Pressed(g, IK_A)) SetState(1);
-  const int count = GetInt("maxSelect");
+  const int count = kSaveFileSlotCount;
   if (Pressed(g, IK_UP)) {
     game()->PlaySound("se,CursorMove");
-    SetInt("nowSelect", (slot - 1 + count) % count);
+    cursor_ = (slot - 1 + count) % count;
   } else if (Pressed(g, IK_DOWN)) {
     game()->PlaySound("se,CursorMove");
-    SetInt("nowSelect", (slot + 1) % count);
+    cursor_ = (slot + 1) % count;
   }
 }
 
@@ -231,18 +224,14 @@ void LoadGame::UpdateActor(float deltaTime) {
     noticeLeft -= deltaTime;
     if (noticeLeft <= 0.0f) helpText->SetText(kHelpLine);
   }
-  if (GetInt("DataRulerF") != 0) {
-    float& count = *GetFloatPtr("DataRulerCnt");
-    count += deltaTime;
-    if (count > GetFloat("DataRulerTim")) {
-      SetInt("DataRulerF", 0);
-      count = 0.0f;
+  if (locked_) {
+    lockedTime_ += deltaTime;
+    if (lockedTime_ > kLockSeconds) {
+      locked_ = false;
+      lockedTime_ = 0.0f;
     }
   }
-  if (GetInt("DataRulerF") != 0) return;
-  const int gain = SaturatingInt(static_cast<float>(GetInt("brightPow")) * deltaTime);
-  const int bright = SaturatingAdd(GetInt("bright"), gain);
-  SetInt("bright", bright > 120 ? 50 : bright);
+  if (!locked_) pulse_.Step(deltaTime);
 }
 
 void LoadGame::LoadSlot(int slot) {
@@ -273,7 +262,7 @@ void LoadGame::LoadSlot(int slot) {
 }
 
 void LoadGame::SaveSlot(int slot) {
-  if (GetInt("DataRulerF") != 0) return;
+  if (locked_) return;
   SubGame& b = *battle.get();
   SaveSlotRecord before = GetSaveSlot(b, slot);
   b.SetInt(SlotName(slot, "_existence"), 1);
@@ -295,7 +284,7 @@ void LoadGame::SaveSlot(int slot) {
 }
 
 void LoadGame::DeleteSlot(int slot) {
-  if (GetInt("DataRulerF") != 0) return;
+  if (locked_) return;
   SubGame& b = *battle.get();
   if (b.GetInt(SlotName(slot, "_existence")) == 0) {
     game()->PlaySound("se,Cancel");
@@ -313,6 +302,7 @@ void LoadGame::DeleteSlot(int slot) {
 }
 
 void LoadGame::Lock() {
-  SetInt("DataRulerF", 1);
-  SetInt("bright", 0);
+  locked_ = true;
+  // The cursor goes dark for the lock and then pulses up from 0.
+  pulse_.bright = 0;
 }

@@ -10,10 +10,13 @@
 
 #include "framework/actor.h"
 #include "framework/actor_link.h"
+#include "framework/highlight_pulse.h"
 #include "framework/sprite_component.h"
+#include "framework/vector2.h"
 #include "progress/save_file.h"
 #include "progress/save_slot_values.h"
 
+class LoadGame;
 class SubGame;
 class TextSpriteComponent;
 class WindBox;
@@ -23,12 +26,15 @@ constexpr int kSlotLineCount = 5;
 // The three blocks with their texts, and the pulsing cursor.
 class LoadGameDraw : public SpriteComponent {
  public:
-  using SpriteComponent::SpriteComponent;
+  LoadGameDraw(LoadGame* screen, int drawOrder);
   ~LoadGameDraw() override;
   void Draw() override;
 
   // Lines 0 to 4 of slot 0, then of slot 1, then of slot 2.
   std::string slotLines[kSaveFileSlotCount * kSlotLineCount];
+
+ private:
+  const LoadGame& screen_;  // the owner
 };
 
 class LoadGame : public Actor {
@@ -43,6 +49,13 @@ class LoadGame : public Actor {
   void UpdateActor(float deltaTime) override;
 
   const LoadGameDraw& slots() const { return *slotsDraw; }
+  // The slot under the cursor.
+  int cursor() const { return cursor_; }
+  // After a save or a delete every button is ignored for a second.
+  bool locked() const { return locked_; }
+  int brightness() const { return pulse_.bright; }
+  // The top left corner of slot 0's block.
+  Vector2 firstBlock() const { return firstBlock_; }
 
  private:
   // A write of "save/a" handed over and not yet known to be on the disk,
@@ -72,4 +85,9 @@ class LoadGame : public Actor {
   uint8_t saveMode = 0;
   std::deque<SlotWrite> writes;  // oldest first, as the kit carries them out
   float noticeLeft = 0.0f;       // seconds the help line still shows the notice
+  int cursor_ = 0;
+  Vector2 firstBlock_ = {0.0f, 0.0f};
+  bool locked_ = false;
+  float lockedTime_ = 0.0f;  // seconds of the lock gone by
+  HighlightPulse pulse_;
 };

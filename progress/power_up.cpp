@@ -81,20 +81,13 @@ PowerUp::PowerUp(Game* game, SubGame* owner) : Actor(game), battle(owner) {
                         draw_order::kShopBox));
   draw = new PowerUpDraw(this, draw_order::kShopHidden);
 
-  AddInt("nowSelect", 0);
-  AddInt("maxSelect", kPowerUpRows);
-  AddFloat("Arrow_Y", 0.0f);
-  AddInt("SourceEXP", 0);
-  AddInt("HaveEXP", 0);
-  AddInt("NextEXP", 0);
-
   arrow = new SpriteComponent(this, draw_order::kShopArrow);
   arrow->SetTexture(game->LoadImage("trial/img/other/nexticon.png"));
   arrow->angle = 4.712389f;
   arrow->scale = 2.0f;
 
-  SetInt("SourceEXP", owner->GetInt("HaveEXP"));
-  SetInt("HaveEXP", GetInt("SourceEXP"));
+  heldGems_ = owner->GetInt("HaveEXP");
+  gemsLeft_ = heldGems_;
   for (int row = 0; row < kPowerUpRows; ++row) itemKeys[row] = kRows[row].key;
   BuildTexts();
 }
@@ -130,7 +123,7 @@ void PowerUp::BuildTexts() {
   texts[kGemsNeeded]->SetOffset({gemsX, firstRowY + kRowStep});
 
   SetPosition({frame->x + left - 14.0f, frame->y + firstRowY + 14.0f});
-  SetFloat("Arrow_Y", y);
+  arrowY_ = y;
   RefreshTexts();
 }
 
@@ -171,13 +164,14 @@ int PowerUp::Level(int row) const {
 
 void PowerUp::RefreshTexts() {
   char shown[128];
-  std::snprintf(shown, sizeof shown, "所持ジェミ %05d", GetInt("HaveEXP"));
+  std::snprintf(shown, sizeof shown, "所持ジェミ %05d", gemsLeft_);
   texts[kGemsHeld]->SetText(shown);
 
-  SetInt("NextEXP", PowerUpPrice(PendingLevels() + TotalLevels() + 1));
-  const bool cannotAfford = GetInt("HaveEXP") < GetInt("NextEXP");
+  // The price of the level after all bought and pending ones.
+  const int nextPrice = PowerUpPrice(PendingLevels() + TotalLevels() + 1);
+  const bool cannotAfford = gemsLeft_ < nextPrice;
   texts[kGemsNeeded]->colour = cannotAfford ? PackColor(190, 20, 10) : PlainColour();
-  std::snprintf(shown, sizeof shown, "必要ジェミ %05d", GetInt("NextEXP"));
+  std::snprintf(shown, sizeof shown, "必要ジェミ %05d", nextPrice);
   texts[kGemsNeeded]->SetText(shown);
 
   for (int row = 0; row < kPowerUpRows; ++row) {
@@ -208,20 +202,18 @@ void PowerUp::ProcessInput(const int*) {
 }
 
 void PowerUp::MoveCursor(bool down) {
-  const int rows = GetInt("maxSelect");
-  const int now = GetInt("nowSelect");
-  const int row = down ? (now + 1) % rows : (rows + now - 1) % rows;
+  const int row = down ? (row_ + 1) % kPowerUpRows : (kPowerUpRows + row_ - 1) % kPowerUpRows;
   if (ScriptObject* runner = game()->story.get()) {
     runner->ClearName();
     runner->ShowMessage(kRows[row].description, 0.0f);
   }
-  SetInt("nowSelect", row);
-  y = GetFloat("Arrow_Y") + kRowStep * static_cast<float>(row);
+  row_ = row;
+  y = arrowY_ + kRowStep * static_cast<float>(row);
   game()->PlaySound("se,CursorMove");
 }
 
 void PowerUp::ChangeAmount(bool less) {
-  const int row = GetInt("nowSelect");
+  const int row = row_;
   int32_t& count = pending[row];
   if (less) {
     if (count == 0) return;
@@ -231,7 +223,7 @@ void PowerUp::ChangeAmount(bool less) {
     // A level above the limit (a damaged save) leaves no room, not less.
     const int64_t room = std::max<int64_t>(0, int64_t{kRows[row].limit} - Level(row));
     count = static_cast<int32_t>(std::min<int64_t>(int64_t{count} + 1, room));
-    if (GetInt("HaveEXP") < PowerUpPrice(TotalLevels() + PendingLevels())) {
+    if (gemsLeft_ < PowerUpPrice(TotalLevels() + PendingLevels())) {
       count = before;
       game()->PlaySound("se,Cancel");
       RefreshTexts();
@@ -242,7 +234,7 @@ void PowerUp::ChangeAmount(bool less) {
   const int64_t bought = TotalLevels();
   int64_t spent = 0;
   for (int64_t k = bought + 1; k <= bought + PendingLevels(); ++k) spent += PowerUpPrice(k);
-  SetInt("HaveEXP", ClampToInt(int64_t{GetInt("SourceEXP")} - spent));
+  gemsLeft_ = ClampToInt(int64_t{heldGems_} - spent);
   RefreshTexts();
 }
 
@@ -257,8 +249,8 @@ void PowerUp::Confirm() {
       player->SetInt(itemKeys[row], SaturatingAdd(player->GetInt(itemKeys[row]), pending[row]));
     }
   }
-  b.SetInt("HaveEXP", GetInt("HaveEXP"));
-  SetInt("SourceEXP", b.GetInt("HaveEXP"));
+  b.SetInt("HaveEXP", gemsLeft_);
+  heldGems_ = b.GetInt("HaveEXP");
   std::fill(std::begin(pending), std::end(pending), 0);
   b.SpawnAdvEffect("powerup/,16,160,400");
   game()->PlaySound("se,finish");

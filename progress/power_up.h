@@ -39,6 +39,10 @@ class PowerUp : public Actor {
   int64_t TotalLevels() const;
   const TextSpriteComponent* text(int index) const { return texts[index]; }
   int pendingCount(int row) const { return pending[row]; }
+  int row() const { return row_; }
+  // The gems held, and what would be left if the pending levels were bought.
+  int heldGems() const { return heldGems_; }
+  int gemsLeft() const { return gemsLeft_; }
 
  private:
   void BuildTexts();
@@ -59,4 +63,8 @@ class PowerUp : public Actor {
   SpriteComponent* arrow = nullptr;
   int32_t pending[kPowerUpRows] = {};
   const char* itemKeys[kPowerUpRows] = {};
+  int row_ = 0;          // under the cursor
+  float arrowY_ = 0.0f;  // the arrow's y at row 0
+  int heldGems_ = 0;     // the battle's gems, as of the opening or the last purchase
+  int gemsLeft_ = 0;
 };

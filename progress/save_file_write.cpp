@@ -29,12 +29,15 @@ std::string DateField(const std::string& date) {
   return text.empty() ? std::string("none") : std::string(text);
 }
 
+// A value the actor lacks is written as it reads absent, and read back so.
 std::string SlotLine(const Actor& subGame, int slot) {
+  constexpr Lookup kAbsent = Lookup::kMayBeAbsent;
   std::string line;
   for (const SaveSlotField& field : kSaveSlotFields) {
     if (!line.empty()) line += ',';
     const std::string name = SaveSlotValueName(slot, field);
-    line += field.isText ? DateField(subGame.GetString(name)) : std::to_string(subGame.GetInt(name));
+    line += field.isText ? DateField(subGame.GetString(name, kAbsent))
+                         : std::to_string(subGame.GetInt(name, kAbsent));
   }
   return line + '\n';
 }

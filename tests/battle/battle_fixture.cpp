@@ -36,18 +36,18 @@ SubGame& BattleTest::battle() {
 
 void Put(Actor& actor, std::string_view name, int value) {
   // Absent ints read -999; no fighter value is registered at that.
-  if (actor.GetInt(name) == -999) actor.AddInt(std::string(name), value);
+  if (actor.GetInt(name, Lookup::kMayBeAbsent) == -999) actor.AddInt(std::string(name), value);
   actor.SetInt(name, value);
 }
 
 void Put(Actor& actor, std::string_view name, float value) {
-  if (!actor.GetFloatPtr(name)) actor.AddFloat(std::string(name), value);
+  if (!actor.GetFloatPtr(name, Lookup::kMayBeAbsent)) actor.AddFloat(std::string(name), value);
   actor.SetFloat(name, value);
 }
 
 std::vector<int> BusyEffects(const SubGame& battle) {
   std::vector<int> kinds;
-  for (const auto& effect : battle.effectPool) {
+  for (const auto& effect : battle.effects.effectPool) {
     if (effect && effect->visible) kinds.push_back(effect->scriptIndex);
   }
   return kinds;

@@ -199,10 +199,10 @@ TEST_F(CockpitTest, BarsAreNotClamped) {
 // Registers a value a fighter does not (yet) keep, so the panel has a cell
 // to bind to; one it keeps is left as it is.
 void EnsureFloat(Actor& fighter, const char* name) {
-  if (!fighter.GetFloatPtr(name)) fighter.AddFloat(name, 0.0f);
+  if (!fighter.GetFloatPtr(name, Lookup::kMayBeAbsent)) fighter.AddFloat(name, 0.0f);
 }
 void EnsureInt(Actor& fighter, const char* name) {
-  if (fighter.GetInt(name) == -999) fighter.AddInt(name, 0);
+  if (fighter.GetInt(name, Lookup::kMayBeAbsent) == -999) fighter.AddInt(name, 0);
 }
 
 TEST_F(CockpitTest, ValuesAreTheFightersAndTheCurtainsCells) {

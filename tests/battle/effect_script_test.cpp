@@ -30,11 +30,11 @@ size_t CountOf(const std::string& text, const std::string& part) {
 
 class EffectTest : public BattleTest {
  protected:
-  EffectScriptObject& Slot(int i) { return *battle().effectPool[i].get(); }
-  EffectScriptObject& AdvSlot(int i) { return *battle().advEffectPool[i].get(); }
+  EffectScriptObject& Slot(int i) { return *battle().effects.effectPool[i].get(); }
+  EffectScriptObject& AdvSlot(int i) { return *battle().effects.advEffectPool[i].get(); }
   int BusyAdvEffects() {
     int busy = 0;
-    for (const auto& effect : battle().advEffectPool) busy += effect->visible;
+    for (const auto& effect : battle().effects.advEffectPool) busy += effect->visible;
     return busy;
   }
   // Starts a battle on the few scripts a test wrote and takes away what the
@@ -50,8 +50,8 @@ TEST_F(EffectTest, AMissingListedFileShiftsTheLaterScriptsUp) {
   harness.tree().Write("trial/script_list.txt",
                        "trial/fx/0.txt\ntrial/fx/gone.txt\ntrial/fx/1.txt\n");
   StartBattle();
-  EXPECT_EQ(battle().effectScriptCount, 2);
-  EXPECT_STREQ(battle().effectScripts->scripts[1][0], "@@print:one");
+  EXPECT_EQ(battle().effects.effectScriptCount, 2);
+  EXPECT_STREQ(battle().effects.effectScripts->scripts[1][0], "@@print:one");
   EXPECT_EQ(harness.DebugText(),
             "スクリプト trial/fx/gone.txt を読み込みませんでした\n"
             "trial/script_list.txt 2 行目の trial/fx/gone.txt がないため、種類 1 (Magic) から後は"
@@ -66,21 +66,21 @@ TEST_F(EffectTest, TheListEndsAtItsFirstEmptyLineAndHoldsAtMost45) {
   for (int i = 0; i < 50; ++i) list += "trial/fx/0.txt\r\n";
   harness.tree().Write("trial/script_list.txt", list);
   StartBattle();
-  EXPECT_EQ(battle().effectScriptCount, 45);
+  EXPECT_EQ(battle().effects.effectScriptCount, 45);
 }
 
 TEST_F(EffectTest, TheListEndsAtItsFirstEmptyLine) {
   WriteEffects({{"@@end"}});
   harness.tree().Write("trial/script_list.txt", "trial/fx/0.txt\n\ntrial/fx/0.txt\n");
   StartBattle();
-  EXPECT_EQ(battle().effectScriptCount, 1);
+  EXPECT_EQ(battle().effects.effectScriptCount, 1);
 }
 
 TEST_F(EffectTest, AListWhoseFirstLineIsEmptyLoadsNothingSaysSoAndTheBattleStarts) {
   WriteEffects({{"@@end"}});
   harness.tree().Write("trial/script_list.txt", "\ntrial/fx/0.txt\n");
   StartBattle();
-  EXPECT_EQ(battle().effectScriptCount, 0);
+  EXPECT_EQ(battle().effects.effectScriptCount, 0);
   EXPECT_EQ(harness.DebugText(),
             "trial/script_list.txt 1 行目: 空行で一覧が終わるため、後の 1 行は読みません\n"
             "trial/script_list.txt: 種類 0 (Attack) から 26 (HomingMagic) までのエフェクトに"
@@ -91,7 +91,7 @@ TEST_F(EffectTest, AScriptStopsAtItsEndLineButNotAtAnEndWithAnArgument) {
   const std::string tooLong = "@@print:" + std::string(250, 'x');
   WriteEffects({{"  @@print:a", "", "@@end:early", tooLong, "@@end", "@@print:after the end"}});
   StartBattle();
-  const auto& script = battle().effectScripts->scripts[0];
+  const auto& script = battle().effects.effectScripts->scripts[0];
   EXPECT_STREQ(script[0], "@@print:a");  // leading blanks skipped, empty lines dropped
   EXPECT_STREQ(script[1], "@@end:early");
   EXPECT_EQ(std::string(script[2]), tooLong.substr(0, 199));
@@ -111,7 +111,7 @@ TEST_F(EffectTest, AMissingListLeavesABattleWithoutScripts) {
   harness.Start();
   std::filesystem::remove("trial/script_list.txt");
   harness.Step(2);
-  EXPECT_EQ(battle().effectScriptCount, 0);
+  EXPECT_EQ(battle().effects.effectScriptCount, 0);
   EXPECT_EQ(harness.DebugText(),
             "script_list.txt が開けません\n"
             "trial/script_list.txt: 種類 0 (Attack) から 26 (HomingMagic) までのエフェクトに"
@@ -239,7 +239,7 @@ TEST_F(EffectTest, KindsStartAtTheTargetWithTheirFolder) {
   EXPECT_EQ(other.scriptIndex, 0);
   EXPECT_EQ(other.GetString("pathB"), "");
   EXPECT_EQ(other.owner.get(), nullptr);
-  EXPECT_EQ(battle().effectKinds.size(), 27u);
+  EXPECT_EQ(battle().effects.effectKinds.size(), 27u);
 }
 
 TEST_F(EffectTest, ABurstScattersStaggeredStoryEffectsUntilThePoolIsFull) {
@@ -309,8 +309,8 @@ TEST_F(EffectTest, ARushWithoutAFighterTargetKeepsTheSlotsPlaceAtTheOrigin) {
   battle().EffectRush("1,Nameless,nowhere,0,x,0", nullptr);
   EXPECT_FLOAT_EQ(Slot(0).x, 7.0f);  // a computed 0 leaves the axis alone
   EXPECT_FLOAT_EQ(Slot(0).y, 9.0f);
-  ASSERT_EQ(battle().effectKinds.count("Nameless"), 1u);
-  EXPECT_EQ(battle().effectKinds.find("Nameless")->second.scriptIndex, 0);
+  ASSERT_EQ(battle().effects.effectKinds.count("Nameless"), 1u);
+  EXPECT_EQ(battle().effects.effectKinds.find("Nameless")->second.scriptIndex, 0);
   EXPECT_EQ(Slot(0).GetString("pathB"), "");
   EXPECT_EQ(Slot(0).owner.get(), nullptr);
 }

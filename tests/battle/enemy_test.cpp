@@ -107,7 +107,8 @@ TEST_P(StatusFileTest, LeavesOnlyTheEffectsTheResetKeeps) {
   WriteStatus(c.lines);
   StartFight();
   Enemy& e = enemy();
-  const int asInt = e.GetInt(c.value);
+  // As a script reads it: the int when there is one, else the float.
+  const int asInt = e.GetInt(c.value, Lookup::kMayBeAbsent);
   const float got = asInt != -999 ? static_cast<float>(asInt) : e.GetFloat(c.value);
   EXPECT_EQ(got, c.expected);
   const std::string text = TakeDebugText();

@@ -110,7 +110,7 @@ TEST_P(HitOnPlayerTest, FollowsItsCase) {
   EXPECT_FLOAT_EQ(p.GetFloat("NowMP"), c.mpGained);
   EXPECT_EQ(BusyEffects(battle()),
             c.effect == kNoEffect ? std::vector<int>{} : std::vector<int>{c.effect});
-  for (const auto& effect : battle().effectPool) {
+  for (const auto& effect : battle().effects.effectPool) {
     if (effect->visible) {
       EXPECT_EQ(effect->target(), "player");
     }
@@ -237,7 +237,7 @@ TEST_P(NoHitOnPlayerTest, LeavesThePlayerAlone) {
   // A charge break is the enemy's own reaction: only what plays at the
   // player counts here.
   std::vector<int> atPlayer;
-  for (const auto& effect : battle().effectPool) {
+  for (const auto& effect : battle().effects.effectPool) {
     if (effect->visible && effect->target() == "player") atPlayer.push_back(effect->scriptIndex);
   }
   EXPECT_EQ(atPlayer, GetParam().effects);
@@ -313,7 +313,7 @@ TEST_P(HitOnEnemyTest, FollowsThePlayersAttack) {
   EXPECT_FLOAT_EQ(200.0f - e.GetFloat("NowHP"), c.hpLost);
   EXPECT_EQ(e.GetInt("DmgReceive"), c.dmgReceive);
   EXPECT_EQ(BusyEffects(battle()), c.effects);
-  for (const auto& effect : battle().effectPool) {
+  for (const auto& effect : battle().effects.effectPool) {
     if (effect->visible) {
       EXPECT_EQ(effect->target(), "enemy");
     }

@@ -77,7 +77,7 @@ TEST_P(HostileEffectsTest, RunsAFewHundredFramesAndSaysWhatItRefused) {
   ASSERT_EQ(&battle(), &b);
   if (c.endsItsEffects) {
     int busy = 0;
-    for (const auto& effect : b.effectPool) busy += effect.get()->visible ? 1 : 0;
+    for (const auto& effect : b.effects.effectPool) busy += effect.get()->visible ? 1 : 0;
     EXPECT_EQ(busy, 0);
   }
   EXPECT_EQ(harness.game().running, 1);
@@ -236,7 +236,7 @@ TEST_P(HostileEffectLineTest, SaysWhatItIgnoredAndGoesOn) {
   battle().CreateEffect("player", "enemy", 0);
   EXPECT_EQ(harness.StepWhileRunning(10), 10);
   EXPECT_EQ(harness.DebugText(), std::string(c.message) + "went on\n");
-  const EffectScriptObject& effect = *battle().effectPool[0].get();
+  const EffectScriptObject& effect = *battle().effects.effectPool[0].get();
   EXPECT_EQ(effect.runState, 10);
   EXPECT_FLOAT_EQ(effect.sprite->scale, c.scale);
   EXPECT_FLOAT_EQ(effect.sprite->offset().x, c.offset.x);

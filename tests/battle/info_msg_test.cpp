@@ -108,11 +108,11 @@ TEST_F(InfoMsgTest, NoticeStaysTwoSecondsThenTurnsBlankAndHides) {
   EXPECT_TRUE(ShownTexts().empty());
   EXPECT_EQ(notice->box()->visible, 0);
   EXPECT_STREQ(notice->text()->text(), "\xE3\x80\x80");
-  EXPECT_FLOAT_EQ(notice->GetFloat("cnt"), 0.0f);
+  EXPECT_FLOAT_EQ(notice->shownTime(), 0.0f);
   // Hidden, the blank is set again every two seconds and stays hidden.
   harness.Step(kFramesInTwoSeconds + 1);
   EXPECT_EQ(notice->box()->visible, 0);
-  EXPECT_FLOAT_EQ(notice->GetFloat("cnt"), 0.0f);
+  EXPECT_FLOAT_EQ(notice->shownTime(), 0.0f);
 }
 
 TEST_F(InfoMsgTest, NewNoticeReplacesTheOldAndGetsItsOwnTwoSeconds) {

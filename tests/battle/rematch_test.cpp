@@ -108,12 +108,12 @@ TEST_F(RematchTest, FirstRoundNamesOnlyTheOpponentsThePlayerHasMet) {
 
   for (int row : {2, 0, 1}) {
     harness.Step(kPressGap);
-    EXPECT_EQ(menu()->GetInt("nowSelect"), row);
+    EXPECT_EQ(menu()->row(), row);
   }
   EXPECT_EQ(Count("CursorMove.ogg"), 3);
   harness.Step(2 * kPressGap);
   EXPECT_EQ(Count("cancel.ogg"), 2);
-  EXPECT_EQ(menu()->GetInt("nowLevelSelect"), 0);
+  EXPECT_EQ(menu()->level(), 0);
   EXPECT_EQ(TextsIn(PackColor(200, 200, 200)).back(), "1");
 }
 
@@ -139,18 +139,18 @@ TEST_F(RematchTest, PictureAndHighlightFollowTheCursorAndPulse) {
   EXPECT_FLOAT_EQ(bars[0].y2, 267.4f + 30.0f + 28.0f);
   EXPECT_EQ(bars[0].state.blendMode, kBlendAdd);
   // 150 x 1/64 truncates to 2 a frame; past 120 it drops back to 50.
-  const int bright = menu()->GetInt("bright");
+  const int bright = menu()->brightness();
   harness.Step();
-  EXPECT_EQ(menu()->GetInt("bright"), bright + 2 > 120 ? 50 : bright + 2);
+  EXPECT_EQ(menu()->brightness(), bright + 2 > 120 ? 50 : bright + 2);
 }
 
 TEST_F(RematchTest, DifficultyStartsAtTheRoundAndWraps) {
   Open(2, 4, {{kPadRight}, {kPadLeft}, {kPadLeft}});
-  EXPECT_EQ(menu()->GetInt("maxSelect"), 9);
-  EXPECT_EQ(menu()->GetInt("nowLevelSelect"), 2);
+  EXPECT_EQ(menu()->rowCount(), 9);
+  EXPECT_EQ(menu()->level(), 2);
   for (int level : {0, 2, 1}) {
     harness.Step(kPressGap);
-    EXPECT_EQ(menu()->GetInt("nowLevelSelect"), level);
+    EXPECT_EQ(menu()->level(), level);
   }
   EXPECT_EQ(TextsIn(PackColor(200, 200, 200)).back(), "2");
 }
@@ -211,9 +211,9 @@ TEST_F(RematchTest, AClosesAndTheScriptGoesOnAfterItsWait) {
 
 TEST_F(RematchTest, WithoutRowsTheCursorDoesNothingAndBIsRefused) {
   Open(0, 2, {{kPadDown}, {kPadUp}, {kPadB}, {kPadA}});
-  EXPECT_EQ(menu()->GetInt("maxSelect"), 0);
+  EXPECT_EQ(menu()->rowCount(), 0);
   harness.Step(2 * kPressGap);
-  EXPECT_EQ(menu()->GetInt("nowSelect"), 0);
+  EXPECT_EQ(menu()->row(), 0);
   EXPECT_EQ(EffectsPlayed(), std::vector<std::string>{});
   harness.Step(kPressGap);
   ASSERT_NE(menu(), nullptr);

@@ -165,11 +165,11 @@ TEST_F(ResultTest, FourPressesRevealTimeHpGemsThenClose) {
   harness.Step(kPressGap);
   EXPECT_EQ(Texts(), with({"01:05", "A"}));
   EXPECT_EQ(EffectsAfter(1), std::vector<std::string>{"step.ogg"});
-  EXPECT_FLOAT_EQ(screen()->GetFloat("AddScoreTimeRatio"), 0.65f);
+  EXPECT_FLOAT_EQ(screen()->timeBonus(), 0.65f);
 
   harness.Step(kPressGap);
   EXPECT_EQ(Texts(), with({"01:05", "90％", "A", "S"}));
-  EXPECT_EQ(screen()->GetInt("HPRatio"), 90);
+  EXPECT_EQ(screen()->hpPercent(), 90);
   EXPECT_EQ(EffectsAfter(2), std::vector<std::string>{"step.ogg"});
 
   harness.Step(kPressGap);
@@ -190,7 +190,7 @@ TEST_F(ResultTest, FourPressesRevealTimeHpGemsThenClose) {
 TEST_F(ResultTest, SeveralButtonsInOneFrameAreOnePress) {
   StartWon({{kPadA, kPadX}});
   harness.Step(kFirstPress + kPressGap);
-  EXPECT_EQ(screen()->GetInt("step"), 1);
+  EXPECT_EQ(screen()->step(), 1);
   EXPECT_EQ(Count("step.ogg"), 1);
 }
 

@@ -173,16 +173,47 @@ INSTANTIATE_TEST_SUITE_P(
                       AffectCase{"NanIsNotANumber", "NowSP,Set,nan", "NowSP", 50, 0, ""}),
     CaseName<AffectCase>);
 
+// The fighter's references to its own cells, opened up for the test.
+class OpenFighter : public UnitChara {
+ public:
+  using UnitChara::UnitChara;
+  using UnitChara::FloatRef;
+  using UnitChara::IntRef;
+};
+
+// A registered name gives its cell; any other stops a debug build, and a
+// release build gets a scratch cell reading -999 that no write keeps.
+TEST_F(FighterTest, CellReferencesCheckWhatTheyFind) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  OpenFighter fighter(&harness.game(), battle);
+  fighter.IntRef("Dead") = 1;
+  EXPECT_TRUE(fighter.IsDead());
+  fighter.FloatRef("NowSP") = 12.5f;
+  EXPECT_EQ(fighter.GetFloat("NowSP"), 12.5f);
+  EXPECT_DEBUG_DEATH(
+      {
+        fighter.IntRef("Typo") = 7;
+        EXPECT_EQ(fighter.IntRef("Typo"), -999);
+      },
+      "int named value \"Typo\"");
+  EXPECT_DEBUG_DEATH(
+      {
+        fighter.FloatRef("Typo") = 7.0f;
+        EXPECT_EQ(fighter.FloatRef("Typo"), -999.0f);
+      },
+      "float named value \"Typo\"");
+}
+
 TEST_F(FighterTest, SetFloatOnAnAbsentNameCreatesNothing) {
   player->SetFloatCommand("Nothing,Set,5");
-  EXPECT_EQ(player->GetFloatPtr("Nothing"), nullptr);
+  EXPECT_EQ(player->GetFloatPtr("Nothing", Lookup::kMayBeAbsent), nullptr);
 }
 
 TEST_F(FighterTest, SetIntStoresWithoutClampAndIgnoresAbsentNames) {
   player->SetIntCommand("AttackStep,-4");
   EXPECT_EQ(player->GetInt("AttackStep"), -4);
   player->SetIntCommand("Nothing,5");
-  EXPECT_EQ(player->GetInt("Nothing"), -999);
+  EXPECT_EQ(player->GetInt("Nothing", Lookup::kMayBeAbsent), -999);
   player->SetIntCommand("AttackStep,99999999999");  // saturates
   EXPECT_EQ(player->GetInt("AttackStep"), INT_MAX);
 }

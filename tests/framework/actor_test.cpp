@@ -57,20 +57,45 @@ class OwningActor : public Actor {
 
 TEST_F(ActorTest, AbsentNamesReadDefaultsAndCreateNothing) {
   Actor actor(&game);
-  EXPECT_EQ(actor.GetInt("Missing"), -999);
-  EXPECT_EQ(actor.GetFloat("Missing"), -999.0f);
-  EXPECT_EQ(actor.GetString("Missing"), "none");
-  EXPECT_EQ(actor.GetFloatPtr("Missing"), nullptr);
+  constexpr Lookup kAbsent = Lookup::kMayBeAbsent;
+  EXPECT_EQ(actor.GetInt("Missing", kAbsent), -999);
+  EXPECT_EQ(actor.GetFloat("Missing", kAbsent), -999.0f);
+  EXPECT_EQ(actor.GetString("Missing", kAbsent), "none");
+  EXPECT_EQ(actor.GetFloatPtr("Missing", kAbsent), nullptr);
+  EXPECT_EQ(actor.GetIntPtr("Missing", kAbsent), nullptr);
+  EXPECT_EQ(actor.FloatCell("Missing", kAbsent), nullptr);
 
-  actor.SetInt("Missing", 5);
-  actor.SetString("Missing", "x");
-  actor.SetFloat("Missing", 1.5f);
-  EXPECT_EQ(actor.GetInt("Missing"), -999);
-  EXPECT_EQ(actor.GetString("Missing"), "none");
-  EXPECT_EQ(actor.GetFloat("Missing"), -999.0f);
+  actor.SetInt("Missing", 5, kAbsent);
+  actor.SetString("Missing", "x", kAbsent);
+  actor.SetFloat("Missing", 1.5f, kAbsent);
+  EXPECT_EQ(actor.GetInt("Missing", kAbsent), -999);
+  EXPECT_EQ(actor.GetString("Missing", kAbsent), "none");
+  EXPECT_EQ(actor.GetFloat("Missing", kAbsent), -999.0f);
   EXPECT_EQ(headless::Frames().back().debugText, "");  // not presented yet
   PresentFrame();
   EXPECT_EQ(headless::Frames()[0].debugText, "Missingは存在しません\n");
+}
+
+// The game's own code names only what a constructor registered: a debug
+// build stops at any other name and says which; a release build reads the
+// absent value and writes nothing, as for a script.
+TEST_F(ActorTest, CodeNamingAnUnregisteredValueStopsDebugBuilds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Actor actor(&game);
+  Actor panel(&game);
+  EXPECT_DEBUG_DEATH(EXPECT_EQ(actor.GetInt("Typo"), -999), "int named value \"Typo\"");
+  EXPECT_DEBUG_DEATH(actor.SetInt("Typo", 1), "int named value \"Typo\"");
+  EXPECT_DEBUG_DEATH(EXPECT_EQ(actor.GetIntPtr("Typo"), nullptr), "int named value \"Typo\"");
+  EXPECT_DEBUG_DEATH(EXPECT_EQ(actor.GetFloat("Typo"), -999.0f), "float named value \"Typo\"");
+  EXPECT_DEBUG_DEATH(actor.SetFloat("Typo", 1.0f), "float named value \"Typo\"");
+  EXPECT_DEBUG_DEATH(EXPECT_EQ(actor.GetFloatPtr("Typo"), nullptr), "float named value \"Typo\"");
+  EXPECT_DEBUG_DEATH(EXPECT_EQ(actor.FloatCell("Typo"), nullptr), "float named value \"Typo\"");
+  EXPECT_DEBUG_DEATH(EXPECT_EQ(actor.GetString("Typo"), "none"), "text named value \"Typo\"");
+  EXPECT_DEBUG_DEATH(actor.SetString("Typo", "x"), "text named value \"Typo\"");
+  EXPECT_DEBUG_DEATH(panel.BindFloat("Ratio", actor, "Typo"), "float named value \"Typo\"");
+  EXPECT_DEBUG_DEATH(panel.BindInt("State", actor, "Typo"), "int named value \"Typo\"");
+  EXPECT_EQ(panel.GetFloatPtr("Ratio", Lookup::kMayBeAbsent), nullptr);
+  EXPECT_EQ(panel.GetIntPtr("State", Lookup::kMayBeAbsent), nullptr);
 }
 
 TEST_F(ActorTest, ConstructorRegistersItsNames) {

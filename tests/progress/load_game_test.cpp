@@ -97,7 +97,7 @@ TEST_F(LoadGameTest, OpensWithTheStoryWaitingAndTheBlocksLaidOut) {
   harness.Step(kFirstPress);
   ASSERT_NE(screen(), nullptr);
   EXPECT_EQ(harness.state(), kStoryHeld);
-  EXPECT_EQ(screen()->GetInt("nowSelect"), 0);
+  EXPECT_EQ(screen()->cursor(), 0);
   std::vector<float> tops;
   for (const headless::DrawRecord& draw : harness.LastFrame().draws) {
     // The slot blocks, 333 wide (the status panel behind draws in this grey too).
@@ -121,7 +121,7 @@ TEST_F(LoadGameTest, SaveCopiesTheRunningGameIntoTheSlotAndTheFile) {
   SetRunningValues();
   harness.Step(kFirstPress + 2 * kPressGap);
   SubGame& b = battle();
-  EXPECT_EQ(screen()->GetInt("nowSelect"), 2);  // up from the first block wraps
+  EXPECT_EQ(screen()->cursor(), 2);  // up from the first block wraps
   EXPECT_EQ(b.GetInt("2_existence"), 1);
   EXPECT_EQ(b.GetInt("2_min"), 7);
   EXPECT_EQ(b.GetInt("2_hor"), 3);
@@ -134,8 +134,8 @@ TEST_F(LoadGameTest, SaveCopiesTheRunningGameIntoTheSlotAndTheFile) {
   EXPECT_EQ(Lines(2), (std::vector<std::string>{date, "プレイ時間　03:07", "所持ジェミ　00325",
                                                 "進行度　　　04/11", "2周目"}));
   EXPECT_EQ(EffectsPlayed(), (std::vector<std::string>{"CursorMove.ogg", "finish.ogg"}));
-  EXPECT_EQ(screen()->GetInt("DataRulerF"), 1);
-  EXPECT_EQ(screen()->GetInt("bright"), 0);
+  EXPECT_TRUE(screen()->locked());
+  EXPECT_EQ(screen()->brightness(), 0);
 
   // What the file holds reads back the same.
   Actor copy(&harness.game());
@@ -159,7 +159,7 @@ TEST_P(SaveCursorTest, SaveScreenOpensOnTheSlotLastUsed) {
   StartBattle({"@@SetNum:int,UseDataNum," + std::to_string(c.useDataNum) + ",=", "@@LoadGame:1",
                "@@waite:menu"});
   harness.Step(kFirstPress);
-  EXPECT_EQ(screen()->GetInt("nowSelect"), c.cursor);
+  EXPECT_EQ(screen()->cursor(), c.cursor);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,10 +173,10 @@ TEST_F(LoadGameTest, LoadScreenOpensOnTheFirstSlotAndWrapsBothWays) {
   StartBattle({"@@SetNum:int,UseDataNum,2,=", "@@LoadGame:0", "@@waite:menu"},
               {{kPadUp}, {kPadDown}, {kPadDown}});
   harness.Step(kFirstPress);
-  EXPECT_EQ(screen()->GetInt("nowSelect"), 0);
+  EXPECT_EQ(screen()->cursor(), 0);
   for (int slot : {2, 0, 1}) {
     harness.Step(kPressGap);
-    EXPECT_EQ(screen()->GetInt("nowSelect"), slot);
+    EXPECT_EQ(screen()->cursor(), slot);
   }
   EXPECT_EQ(Count("CursorMove.ogg"), 3);
 }
@@ -198,10 +198,10 @@ TEST_F(LoadGameTest, ASaveOrDeleteLocksEveryButtonForASecond) {
   EXPECT_EQ(b.GetInt("0_gem"), 0);
   EXPECT_EQ(Lines(0), kDeletedLines);
   EXPECT_EQ(EffectsPlayed(), (std::vector<std::string>{"finish.ogg", "Stopping.ogg"}));
-  EXPECT_EQ(screen()->GetInt("DataRulerF"), 1);
+  EXPECT_TRUE(screen()->locked());
 
   harness.Step(kPressGap);  // locked again: Down does nothing
-  EXPECT_EQ(screen()->GetInt("nowSelect"), 0);
+  EXPECT_EQ(screen()->cursor(), 0);
   // The running game keeps its values; only its seconds were dropped.
   EXPECT_EQ(b.GetInt("TimMin"), 7);
   EXPECT_EQ(b.GetInt("TimSec"), 0);
@@ -244,7 +244,7 @@ TEST_F(LoadGameTest, AnEmptySlotCannotBeLoadedOrDeleted) {
   harness.Step(kFirstPress + 2 * kPressGap);
   ASSERT_NE(screen(), nullptr);
   EXPECT_EQ(EffectsPlayed(), (std::vector<std::string>{"Cancel.ogg", "Cancel.ogg"}));
-  EXPECT_EQ(screen()->GetInt("DataRulerF"), 0);
+  EXPECT_FALSE(screen()->locked());
 }
 
 TEST_F(LoadGameTest, LoadAndDeleteInOneFrameLoadThenDelete) {
@@ -295,7 +295,7 @@ TEST_F(LoadGameTest, AFailedSaveShowsANoticeAndTheSlotAsTheFileHoldsIt) {
   EXPECT_EQ(Lines(0), kFreshLines);
   EXPECT_EQ(HelpLine(), kNotWrittenNotice);
   EXPECT_EQ(harness.DebugText(), "save/aが書き込めませんでした\n");
-  EXPECT_EQ(screen()->GetInt("DataRulerF"), 1);  // locked as after any save
+  EXPECT_TRUE(screen()->locked());  // locked as after any save
   EXPECT_EQ(EffectsPlayed(), std::vector<std::string>{"finish.ogg"});
 
   harness.Step(3 * 64);  // the notice shows for three seconds
@@ -329,7 +329,7 @@ TEST_F(LoadGameTest, SavesThatFailOneAfterTheOtherLeaveEverySlotAsTheFileHoldsIt
   BlockSaves();
   SetRunningValues();
   harness.Step(kFirstPress + 16 * kPressGap);
-  EXPECT_EQ(screen()->GetInt("nowSelect"), 1);
+  EXPECT_EQ(screen()->cursor(), 1);
   WaitForFileWrites();
   harness.Step();
   for (int slot : {0, 1}) {

@@ -98,7 +98,7 @@ TEST_F(PowerUpTest, FortyGemsBuyThreeLevelsAndNotAFourth) {
   Open(40, {{kPadRight}, {kPadRight}, {kPadRight}, {kPadRight}, {kPadB}});
   harness.Step(kFirstPress + 3 * kPressGap);
   EXPECT_EQ(shop()->pendingCount(0), 3);
-  EXPECT_EQ(shop()->GetInt("HaveEXP"), 40 - 4 - 9 - 13);
+  EXPECT_EQ(shop()->gemsLeft(), 40 - 4 - 9 - 13);
   EXPECT_EQ(Text(kRowText), "ＨＰＵＰ　　 03  00/10");
   EXPECT_EQ(Text(kGemsHeld), "所持ジェミ 00014");
   EXPECT_EQ(Text(kGemsNeeded), "必要ジェミ 00018");
@@ -113,7 +113,7 @@ TEST_F(PowerUpTest, FortyGemsBuyThreeLevelsAndNotAFourth) {
   harness.Step(kPressGap);
   EXPECT_EQ(battle().player->GetInt("Add_HP"), 3);
   EXPECT_EQ(battle().GetInt("HaveEXP"), 14);
-  EXPECT_EQ(shop()->GetInt("SourceEXP"), 14);
+  EXPECT_EQ(shop()->heldGems(), 14);
   EXPECT_EQ(shop()->pendingCount(0), 0);
   EXPECT_EQ(Text(kRowText), "ＨＰＵＰ　　 00  03/10");
   EXPECT_EQ(Count("finish.ogg"), 1);
@@ -136,11 +136,11 @@ TEST_F(PowerUpTest, ALevelOfAnyRowRaisesTheNextPrice) {
 TEST_F(PowerUpTest, CursorWrapsAndShowsEachRowsDescription) {
   Open(0, {{kPadUp}, {kPadDown}});
   harness.Step(kFirstPress + kPressGap);
-  EXPECT_EQ(shop()->GetInt("nowSelect"), 6);
+  EXPECT_EQ(shop()->row(), 6);
   EXPECT_EQ(shop()->y, 239.0f + 180.0f);
   EXPECT_EQ(Message(), "回復する量が上昇します。");
   harness.Step(kPressGap);
-  EXPECT_EQ(shop()->GetInt("nowSelect"), 0);
+  EXPECT_EQ(shop()->row(), 0);
   EXPECT_EQ(shop()->y, 239.0f);
   EXPECT_EQ(Message(), "ＨＰが上昇します");
   EXPECT_EQ(Count("CursorMove.ogg"), 2);
@@ -154,7 +154,7 @@ TEST_F(PowerUpTest, RowsAtOrPastTheirLimitTakeNoMore) {
   EXPECT_EQ(shop()->pendingCount(0), 0);
   EXPECT_EQ(Text(kRowText), "ＨＰＵＰ　　 00  12/10");
   harness.Step(3 * kPressGap);
-  EXPECT_EQ(shop()->GetInt("nowSelect"), 5);
+  EXPECT_EQ(shop()->row(), 5);
   EXPECT_EQ(shop()->pendingCount(5), 0);
   EXPECT_EQ(Text(kRowText + 5), "回復回数ＵＰ 00  05/05");
 }

@@ -201,7 +201,7 @@ void Playthrough::ChooseInput() {
       return;
     }
     case Screen::kSaveLoad:
-      UseSaveScreen(*screen);
+      UseSaveScreen(*static_cast<LoadGame*>(screen));
       return;
     case Screen::kNone:
       break;
@@ -264,7 +264,7 @@ void Playthrough::Fight(SubGame& b) {
   if (loser) loser->SetFloat("NowHP", 0.0f);
 }
 
-void Playthrough::UseSaveScreen(Actor& screen) {
+void Playthrough::UseSaveScreen(const LoadGame& screen) {
   if (!Ready()) return;
   const bool saving = std::string(RunnerLine()) == "@@LoadGame:1";
   if (screenStep_ == 0) {
@@ -272,7 +272,7 @@ void Playthrough::UseSaveScreen(Actor& screen) {
     Press(IK_B);
     (saving ? saveSnapshotDue_ : loadSnapshotDue_) = true;
     screenStep_ = 1;
-  } else if (saving && screenStep_ == 1 && screen.GetInt("DataRulerF") == 0) {
+  } else if (saving && screenStep_ == 1 && !screen.locked()) {
     Press(IK_A);
     screenStep_ = 2;
   }

@@ -16,6 +16,7 @@
 #include "tests/support/game_harness.h"
 #include "tests/support/scripted_buttons.h"
 
+class LoadGame;
 class SubGame;
 
 namespace testing_support {
@@ -111,7 +112,7 @@ class Playthrough {
   void AnswerStory();
   void AnswerSelect();
   void Fight(SubGame& battle);
-  void UseSaveScreen(Actor& screen);
+  void UseSaveScreen(const LoadGame& screen);
   bool Ready() const { return sinceLastPress_ >= kPressGap; }
   void Press(int button);
   // The open screen's next button of `steps`, when the player is ready.

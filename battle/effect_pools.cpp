@@ -1,11 +1,15 @@
-// Starting effects from the battle's two pools: by kind for the fight, by
-// script index for the story side, singly or scattered over a disc.
+// The battle's two pools, built, reset and retired with the battle, and
+// effects started from them: by kind for the fight, by script index for the
+// story side, singly or scattered over a disc.
+#include "battle/effect_pools.h"
+
 #include <cmath>
 #include <cstdint>
 #include <optional>
 
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
+#include "framework/draw_orders.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
 
@@ -37,11 +41,11 @@ UnitChara* Fighter(const SubGame& battle, std::string_view name) {
 
 // The story side names scripts by index: one that names no loaded script is
 // refused, with the command that asked.
-std::optional<int> LoadedScript(const SubGame& battle, const char* field, const char* command) {
+std::optional<int> LoadedScript(int scriptCount, const char* field, const char* command) {
   const std::optional<int> index = ReadCheckedIntPrefix(field);
-  if (index && *index >= 0 && *index < battle.effectScriptCount) return index;
+  if (index && *index >= 0 && *index < scriptCount) return index;
   PrintDebugText("%s: エフェクトスクリプト %s はありません(0..%d)\n", command, field,
-                 battle.effectScriptCount - 1);
+                 scriptCount - 1);
   return std::nullopt;
 }
 
@@ -55,30 +59,58 @@ int FindFree(const Pool& pool) {
   return -1;
 }
 
-}  // namespace
-
-void SubGame::LoadEffectData() {
-  effectScriptCount = LoadScriptList(*effectScripts);
-  RegisterEffects();
+template <typename Pool>
+void RetireAll(const Pool& pool) {
+  for (const auto& effect : pool) {
+    if (Actor* e = effect.get()) e->SetState(1);
+  }
 }
 
-void SubGame::RegisterEffects() {
+}  // namespace
+
+// The table makes the battle large: it lives on the heap, zero-filled.
+EffectPools::EffectPools(SubGame& battle)
+    : effectScripts(std::make_unique<EffectScriptTable>()), battle_(battle) {}
+
+void EffectPools::LoadScripts() { effectScriptCount = LoadScriptList(*effectScripts); }
+
+void EffectPools::Build(Game* game) {
+  for (auto& effect : effectPool) {
+    effect.Reset(new EffectScriptObject(game, &battle_, draw_order::kBattleEffects));
+  }
+  for (auto& effect : advEffectPool) {
+    effect.Reset(new ADV_EffectScriptObject(game, &battle_, draw_order::kStoryEffects));
+  }
+}
+
+void EffectPools::ResetBattleEffects() {
+  for (auto& effect : effectPool) {
+    if (EffectScriptObject* e = effect.get()) e->Reset();
+  }
+}
+
+void EffectPools::Retire() {
+  RetireAll(effectPool);
+  RetireAll(advEffectPool);
+}
+
+void EffectPools::RegisterEffects() {
   for (int id = 0; id < kEffectKindCount; ++id) {
     effectKinds[kEffectKinds[id].name] = EffectKind{id, kEffectKinds[id].folder};
   }
 }
 
-bool SubGame::EffectFolderOf(int id, int& scriptIndex, std::string_view& folder) {
+bool EffectPools::EffectFolderOf(int id, int& scriptIndex, std::string_view& folder) {
   if (id < 0 || id >= kEffectKindCount) return false;
   scriptIndex = id;
   folder = kEffectKinds[id].folder;
   return true;
 }
 
-int SubGame::FindFreeEffect() const { return FindFree(effectPool); }
-int SubGame::FindFreeAdvEffect() const { return FindFree(advEffectPool); }
+int EffectPools::FindFreeEffect() const { return FindFree(effectPool); }
+int EffectPools::FindFreeAdvEffect() const { return FindFree(advEffectPool); }
 
-void SubGame::CreateEffect(std::string_view caller, std::string_view target, int kind) {
+void EffectPools::CreateEffect(std::string_view caller, std::string_view target, int kind) {
   const int free = FindFreeEffect();
   // A full pool cuts off the effect in slot 0 and starts the new one there.
   EffectScriptObject* effect = effectPool[free < 0 ? 0 : free].get();
@@ -87,16 +119,16 @@ void SubGame::CreateEffect(std::string_view caller, std::string_view target, int
   std::string_view folder;
   EffectFolderOf(kind, script, folder);
   effect->Start(script, folder);
-  effect->owner.Reset(Fighter(*this, caller));
-  if (const UnitChara* at = Fighter(*this, target)) effect->SetPosition({at->x, at->y});
+  effect->owner.Reset(Fighter(battle_, caller));
+  if (const UnitChara* at = Fighter(battle_, target)) effect->SetPosition({at->x, at->y});
   effect->SetString("caller", caller);
   effect->SetString("target", target);
 }
 
-void SubGame::SpawnAdvEffect(const char* text) {
+void EffectPools::SpawnAdvEffect(const char* text) {
   char fields[4][kShortFieldSize];
   SplitShortFields(text, fields, ',', 4);
-  const std::optional<int> script = LoadedScript(*this, fields[1], "@@CallEffect");
+  const std::optional<int> script = LoadedScript(effectScriptCount, fields[1], "@@CallEffect");
   if (!script) return;
   const int free = FindFreeAdvEffect();
   EffectScriptObject* effect = advEffectPool[free < 0 ? 0 : free].get();
@@ -105,12 +137,12 @@ void SubGame::SpawnAdvEffect(const char* text) {
   effect->SetPosition({ReadFloatPrefix(fields[2]), ReadFloatPrefix(fields[3])});
 }
 
-void SubGame::BurstAdvEffects(const char* text) {
+void EffectPools::BurstAdvEffects(const char* text) {
   char fields[8][kShortFieldSize];
   SplitShortFields(text, fields, ',', 8);
   const int count = ReadIntPrefix(fields[0]);
   if (count <= 0) return;
-  const std::optional<int> script = LoadedScript(*this, fields[2], "@@EffectRush");
+  const std::optional<int> script = LoadedScript(effectScriptCount, fields[2], "@@EffectRush");
   if (!script) return;
   const float cx = ReadFloatPrefix(fields[3]);
   const float cy = ReadFloatPrefix(fields[4]);
@@ -127,7 +159,7 @@ void SubGame::BurstAdvEffects(const char* text) {
   }
 }
 
-void SubGame::EffectRush(const char* text, UnitChara* owner) {
+void EffectPools::EffectRush(const char* text, UnitChara* owner) {
   char fields[6][kShortFieldSize];
   SplitShortFields(text, fields, ',', 6);
   const int count = ReadIntPrefix(fields[0]);
@@ -148,7 +180,7 @@ void SubGame::EffectRush(const char* text, UnitChara* owner) {
     const Vector2 offset = ScatterAround(0.0f, 0.0f, radius);
     effect.owner.Reset(owner);
     effect.SetString("caller", effect.GetString("tag"));
-    if (const UnitChara* at = Fighter(*this, target)) centre = {at->x, at->y};
+    if (const UnitChara* at = Fighter(battle_, target)) centre = {at->x, at->y};
     effect.SetString("target", target);
     effect.DelayStart(static_cast<float>(i) * interval);
     effect.SetPosition({centre.x + offset.x, centre.y + offset.y});
