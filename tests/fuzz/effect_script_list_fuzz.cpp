@@ -28,11 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (end == input.size()) break;
     input.remove_prefix(end + 1);
   }
-  fuzzing::UseMemoryTree(std::move(files));
+  const fuzzing::MemoryTree tree(std::move(files));
 
   // Empty, as a battle's table starts.
   static auto table = std::make_unique<EffectScriptTable>();
-  std::memset(table.get(), 0, sizeof *table);
   const int count = LoadScriptList(*table);
   if (count < 0 || count > kEffectScriptCount) std::abort();
   for (int s = 0; s < count; ++s) {
@@ -40,5 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (strnlen(line, kEffectLineSize) >= kEffectLineSize) std::abort();
     }
   }
+  // The loader writes only the scripts it counts: emptied again for the next
+  // input, not the whole table.
+  std::memset(table->scripts, 0, sizeof table->scripts[0] * static_cast<size_t>(count));
+  std::memset(table->overrunReported, 0, sizeof table->overrunReported);
   return 0;
 }
