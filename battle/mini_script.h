@@ -19,6 +19,11 @@ enum MoveScriptState : int32_t {
 // there when it is loaded.
 constexpr int kMoveLineLimit = 159;
 
+// How move scripts and enemy status files are read: up to "@@ReadEnd", and
+// a line too long for its slot stops the load.
+inline constexpr ScriptRules kMoveScriptRules = {"@@ReadEnd", kScriptLineLongest,
+                                                 ScriptOverflow::kStop};
+
 struct MiniScript {
   int32_t mode = 2;
   float waitTime = 0.0f;

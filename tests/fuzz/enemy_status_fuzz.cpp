@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/game.h"
 #include "battle/sub_game.h"
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enemy.SetInt(kept, 0);
   }
   enemy.LoadStatus(kPath);
-  Enemy::PrefetchLooks(std::string(reinterpret_cast<const char*>(data), size).c_str());
+  Enemy::PrefetchLooks(kPath, std::string_view(reinterpret_cast<const char*>(data), size));
 
   Check(enemy.GetString("tag") == "enemy");
   for (const char* figure : {"RoundRatio", "MaxHP", "NowHP", "MaxBG", "AttackPow", "MagicPow"}) {
