@@ -35,13 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int count = LoadScriptList(*table);
   if (count < 0 || count > kEffectScriptCount) std::abort();
   for (int s = 0; s < count; ++s) {
-    for (const auto& line : table->scripts[s]) {
-      if (strnlen(line, kEffectLineSize) >= kEffectLineSize) std::abort();
+    auto& lines = table->scripts[s];
+    int filled = 0;
+    for (int i = 0; i < kEffectScriptLines; ++i) {
+      // A line that fits its slot leaves the slot's last byte zero.
+      if (lines[i][kEffectLineSize - 1] != '\0') std::abort();
+      if (lines[i][0] != '\0') filled = i + 1;
     }
+    // Emptied again for the next input: only what the load wrote, not the
+    // whole table.
+    std::memset(lines, 0, sizeof lines[0] * static_cast<size_t>(filled));
   }
-  // The loader writes only the scripts it counts: emptied again for the next
-  // input, not the whole table.
-  std::memset(table->scripts, 0, sizeof table->scripts[0] * static_cast<size_t>(count));
-  std::memset(table->overrunReported, 0, sizeof table->overrunReported);
   return 0;
 }
