@@ -2,6 +2,8 @@
 // charge states, and a move script that runs one line a frame.
 #pragma once
 
+#include <string_view>
+
 #include "battle/mini_script.h"
 #include "battle/unit_chara.h"
 #include "framework/actor_link.h"
@@ -31,9 +33,10 @@ class Enemy : public UnitChara {
   static constexpr const char* kFirstLook = "yuzu";
   // Has the sheets of a character id decoded ahead of SetCharaImage.
   static void PrefetchCharaImage(const char* id);
-  // The same for each "img" line of a status file's text, read as LoadStatus
-  // reads the file; a line it would read otherwise is only a missed guess.
-  static void PrefetchLooks(const char* statusText);
+  // The same for each "img" line of the text of the status file at `path`,
+  // split into lines as LoadStatus splits the file (and saying the same
+  // faults, naming `path`).
+  static void PrefetchLooks(const char* path, std::string_view statusText);
 
   // The break gauge. A full gauge breaks only on a further gain when
   // `checkFull` is set.

@@ -1,42 +1,39 @@
 // Enemy status files: "<key>,<value>" lines, read into the enemy's named
 // values before the reset works out the round's figures from them.
-#include <algorithm>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "battle/enemy.h"
+#include "files/script_lines.h"
 #include "files/split_fields.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
 
-void Enemy::PrefetchLooks(const char* statusText) {
-  std::string_view rest(statusText);
-  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
-  while (!rest.empty()) {
-    const size_t end = std::min(rest.find('\n'), rest.size());
-    std::string line(rest.substr(0, end));
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-    line.erase(0, line.find_first_not_of(" \t"));
-    if (line == "@@ReadEnd") return;
-    char fields[2][kShortFieldSize];
-    SplitShortFields(line.c_str(), fields, ',', 2);
-    if (std::strcmp(fields[0], "img") == 0) PrefetchCharaImage(fields[1]);
-  }
-}
-
 namespace {
 
-// Status files are read one at a time on the game thread, so one table
-// (too large for the stack) serves them all; each load empties only the
-// lines the one before filled.
+// Status files are read (and looked through ahead) one at a time on the
+// game thread, so one table (too large for the stack) serves them all; each
+// load empties only the lines the one before filled.
 MiniScript& StatusLines() {
   static MiniScript lines;
   return lines;
 }
 
 }  // namespace
+
+void Enemy::PrefetchLooks(const char* path, std::string_view statusText) {
+  // Split as LoadStatus splits the file, so the sheets decoded are the ones
+  // it sets.
+  MiniScript& status = StatusLines();
+  const ScriptSlots slots(status.lines, kScriptLines);
+  EmptyScriptSlots(slots, status.filledSlots);
+  status.filledSlots = SplitScriptLines(statusText, path, kMoveScriptRules, slots).filled;
+  for (int i = 0; i < status.filledSlots; ++i) {
+    char fields[2][kShortFieldSize];
+    SplitShortFields(status.lines[i], fields, ',', 2);
+    if (std::strcmp(fields[0], "img") == 0) PrefetchCharaImage(fields[1]);
+  }
+}
 
 void Enemy::LoadStatus(const char* path) {
   MiniScript& status = StatusLines();

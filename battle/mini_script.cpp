@@ -13,8 +13,6 @@
 
 namespace {
 
-const ScriptRules kMoveRules = {"@@ReadEnd", kScriptLineLongest, ScriptOverflow::kStop};
-
 // A random wait lasts 0.4 to 2.0 s, in tenths.
 constexpr int kRandomWaitShortest = 4;
 constexpr int kRandomWaitLowCap = 16;
@@ -67,7 +65,7 @@ int MiniScript::Load(const char* path) {
   // Only the slots the last load wrote hold anything.
   const ScriptSlots slots(lines, kScriptLines);
   EmptyScriptSlots(slots, filledSlots);
-  const ScriptLoad loaded = LoadScriptLines(path, kMoveRules, slots);
+  const ScriptLoad loaded = LoadScriptLines(path, kMoveScriptRules, slots);
   filledSlots = loaded.filled;
   // The runner's splitter takes no more than this; cut here, once, so what
   // runs is what the message says.

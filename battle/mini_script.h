@@ -13,6 +13,11 @@
 // there when it is loaded.
 constexpr int kMoveLineLimit = 159;
 
+// How move scripts and enemy status files are read: up to "@@ReadEnd", and
+// a line too long for its slot stops the load.
+inline constexpr ScriptRules kMoveScriptRules = {"@@ReadEnd", kScriptLineLongest,
+                                                 ScriptOverflow::kStop};
+
 struct MiniScript {
   // 2 after Init and Load, as in the story's buffers; running a script does
   // not read it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "app/game.h"
 #include "app/globals.h"
@@ -66,8 +67,9 @@ void SubGame::PrefetchEnemyLook(const char* text) {
 void SubGame::PrefetchArrivedLooks() {
   auto arrived = [](const std::string& status) {
     char text[kStatusPeekSize];
-    if (PeekReadAheadFile(status.c_str(), text, sizeof text) < 0) return false;
-    Enemy::PrefetchLooks(text);
+    const int length = PeekReadAheadFile(status.c_str(), text, sizeof text);
+    if (length < 0) return false;
+    Enemy::PrefetchLooks(status.c_str(), std::string_view(text, static_cast<size_t>(length)));
     return true;
   };
   awaitedLooks_.erase(std::remove_if(awaitedLooks_.begin(), awaitedLooks_.end(), arrived),

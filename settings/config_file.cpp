@@ -43,12 +43,9 @@ uint32_t HashValues(const int* values, size_t count) {
   return hash;
 }
 
-std::optional<std::vector<int>> ReadHashedValues(const char* path, size_t count) {
-  const std::optional<std::string> text = ReadSmallFile(path, kSettingsFileMaxBytes).bytes;
-  if (!text) return std::nullopt;
-
+std::optional<std::vector<int>> ParseHashedValues(std::string_view text, size_t count) {
   std::vector<int> values;
-  std::string_view rest = *text;
+  std::string_view rest = text;
   while (!rest.empty()) {
     const size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
@@ -70,6 +67,12 @@ std::optional<std::vector<int>> ReadHashedValues(const char* path, size_t count)
   return std::nullopt;  // no hash line
 }
 
+std::optional<std::vector<int>> ReadHashedValues(const char* path, size_t count) {
+  const std::optional<std::string> text = ReadSmallFile(path, kSettingsFileMaxBytes).bytes;
+  if (!text) return std::nullopt;
+  return ParseHashedValues(*text, count);
+}
+
 std::string FormatHashedValues(const int* values, size_t count) {
   std::string text;
   for (size_t i = 0; i < count; ++i) text += std::to_string(values[i]) + "\n";
@@ -77,20 +80,22 @@ std::string FormatHashedValues(const int* values, size_t count) {
   return text;
 }
 
+float VolumeOfStep(int step) { return static_cast<float>(step) * 0.1f; }
+
+int StepOfVolume(float volume) { return SaturatingInt(volume * 10.0f); }
+
 std::optional<Volumes> ReadConfigFile() {
   const std::optional<std::vector<int>> values = ReadHashedValues(kConfigFilePath, 3);
   if (!values) return std::nullopt;
   Volumes volumes;
-  for (int i = 0; i < 3; ++i) volumes[i] = static_cast<float>((*values)[i]) * 0.1f;
+  for (int i = 0; i < 3; ++i) volumes[i] = VolumeOfStep((*values)[i]);
   return volumes;
 }
 
 void WriteConfigFile(const Volumes& volumes) {
   int values[3];
   for (int i = 0; i < 3; ++i) {
-    // The saved step: the integer part of volume x 10, in float, held to the
-    // int range so any loaded value can be written back.
-    values[i] = SaturatingInt(volumes[i] * 10.0f);
+    values[i] = StepOfVolume(volumes[i]);
   }
   WriteSaveFileWhole(kConfigFilePath, FormatHashedValues(values, 3));
 }

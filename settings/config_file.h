@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr const char* kConfigFilePath = "save/config.txt";
@@ -23,14 +24,23 @@ using Volumes = std::array<float, 3>;
 // its two's-complement bit pattern.
 uint32_t HashValues(const int* values, size_t count);
 
-// The values of a settings file at `path`, when it holds exactly `count`
-// numbers followed by a hash line that matches them; nothing otherwise (no
-// file, a missing, malformed or wrong hash, a line that is not a number, a
-// number beyond the int range, too few or too many values).
+// The values of a settings file's text, when it holds exactly `count`
+// numbers followed by a hash line that matches them; nothing otherwise (a
+// missing, malformed or wrong hash, a line that is not a number, a number
+// beyond the int range, too few or too many values).
+std::optional<std::vector<int>> ParseHashedValues(std::string_view text, size_t count);
+
+// The same for the file at `path`; nothing also when there is no file.
 std::optional<std::vector<int>> ReadHashedValues(const char* path, size_t count);
 
 // The file text for `values`: one decimal number a line, then the hash line.
 std::string FormatHashedValues(const int* values, size_t count);
+
+// A volume and the step the file keeps for it: a tenth of the step, and the
+// integer part of volume x 10, in float, held to the int range so any loaded
+// value can be written back.
+float VolumeOfStep(int step);
+int StepOfVolume(float volume);
 
 // The volumes "save/config.txt" keeps, when it is a good file. The file holds
 // them in tenths.

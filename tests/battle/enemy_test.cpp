@@ -13,6 +13,8 @@
 #include "battle/chara_draw.h"
 #include "battle/cockpit.h"
 #include "platform/kit.h"
+#include "platform/kit_state.h"
+#include "platform/path_text.h"
 #include "tests/battle/enemy_battle.h"
 
 namespace {
@@ -176,6 +178,52 @@ TEST_F(EnemyTest, ImgPicksTheCharactersSheets) {
   EXPECT_EQ(draw.framesPerRow, 4);
   EXPECT_EQ(draw.frameTime, 0.24f);
 }
+
+struct LookAheadCase {
+  const char* name;
+  std::string text;  // a status file's text
+  bool asked;        // whether the sheets of "ash" are decoded ahead
+};
+
+void PrintTo(const LookAheadCase& c, std::ostream* out) { *out << c.name; }
+
+class LookAheadTest : public EnemyTest, public ::testing::WithParamInterface<LookAheadCase> {};
+
+// The read-ahead splits a status file's text into lines as the load splits
+// the file: it decodes the sheets the load will set, and no others.
+TEST_P(LookAheadTest, TheSheetsDecodedAheadAreTheOnesTheLoadSets) {
+  const LookAheadCase& c = GetParam();
+  const char* sheets[] = {"trial/img/chara/b0070.png", "trial/img/chara/b0071.png"};
+  for (const char* sheet : sheets) harness.tree().WritePng(sheet, 256, 320);
+  StartFight();
+  Enemy::PrefetchLooks("trial/script/status/ash.txt", c.text);
+  for (const char* sheet : sheets) {
+    EXPECT_EQ(kit::State().loader->TakeAsked(kit::LoadKind::Picture, kit::LoadKey(sheet))
+                  .has_value(),
+              c.asked)
+        << sheet;
+  }
+  harness.tree().Write("trial/script/status/ash.txt", c.text);
+  const int before = enemy().charaDraw->bodyFrames[0];
+  enemy().LoadStatus("trial/script/status/ash.txt");
+  EXPECT_EQ(enemy().charaDraw->bodyFrames[0] != before, c.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatusTexts, LookAheadTest,
+    ::testing::Values(
+        LookAheadCase{"LineFeeds", "HaveEXP,3\nimg,ash\n@@ReadEnd\n", true},
+        LookAheadCase{"CarriageReturnLineFeeds", "HaveEXP,3\r\nimg,ash\r\n@@ReadEnd\r\n", true},
+        LookAheadCase{"CarriageReturnsAlone", "HaveEXP,3\rimg,ash\r@@ReadEnd\r", true},
+        LookAheadCase{"EmptyAndIndentedLines", "\n\r\n \t\nHaveEXP,3\n\n\t img,ash", true},
+        LookAheadCase{"AByteOrderMarkFirst", "\xEF\xBB\xBFimg,ash\n", true},
+        LookAheadCase{"AZeroByteLeftOut", std::string("img,a\0sh\n", 9), true},
+        LookAheadCase{"AfterTheEndLine", "HaveEXP,3\r@@ReadEnd\rimg,ash\r", false},
+        LookAheadCase{"AfterALineTooLongToLoad",
+                      "HaveEXP,3\n" + std::string(600, 'x') + "\nimg,ash\n", false}),
+    [](const ::testing::TestParamInfo<LookAheadCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(EnemyTest, ANewOpponentsSheetsTakeThePlaceOfTheLastOnesTiles) {
   harness.tree().WritePng("trial/img/chara/b0070.png", 256, 320);

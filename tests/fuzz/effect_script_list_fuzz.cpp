@@ -28,17 +28,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (end == input.size()) break;
     input.remove_prefix(end + 1);
   }
-  fuzzing::UseMemoryTree(std::move(files));
+  const fuzzing::MemoryTree tree(std::move(files));
 
   // Empty, as a battle's table starts.
   static auto table = std::make_unique<EffectScriptTable>();
-  std::memset(table.get(), 0, sizeof *table);
   const int count = LoadScriptList(*table);
   if (count < 0 || count > kEffectScriptCount) std::abort();
   for (int s = 0; s < count; ++s) {
-    for (const auto& line : table->scripts[s]) {
-      if (strnlen(line, kEffectLineSize) >= kEffectLineSize) std::abort();
+    auto& lines = table->scripts[s];
+    int filled = 0;
+    for (int i = 0; i < kEffectScriptLines; ++i) {
+      // A line that fits its slot leaves the slot's last byte zero.
+      if (lines[i][kEffectLineSize - 1] != '\0') std::abort();
+      if (lines[i][0] != '\0') filled = i + 1;
     }
+    // Emptied again for the next input: only what the load wrote, not the
+    // whole table.
+    std::memset(lines, 0, sizeof lines[0] * static_cast<size_t>(filled));
   }
   return 0;
 }

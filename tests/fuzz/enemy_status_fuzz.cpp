@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/game.h"
 #include "app/progress_hooks.h"
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto files = std::make_unique<fuzzing::MemoryFiles>();
   files->Put(kPath, std::string(reinterpret_cast<const char*>(data), size));
-  fuzzing::UseMemoryTree(std::move(files));
+  const fuzzing::MemoryTree tree(std::move(files));
   // Built in the first input's kit, which a later one may have replaced: its
   // pictures are gone then, which a status file does not read.
   Enemy& enemy = TheEnemy();
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     enemy.SetInt(kept, 0);
   }
   enemy.LoadStatus(kPath);
-  Enemy::PrefetchLooks(std::string(reinterpret_cast<const char*>(data), size).c_str());
+  Enemy::PrefetchLooks(kPath, std::string_view(reinterpret_cast<const char*>(data), size));
 
   Check(enemy.GetString("tag") == "enemy");
   for (const char* figure : {"RoundRatio", "MaxHP", "NowHP", "MaxBG", "AttackPow", "MagicPow"}) {

@@ -1,5 +1,7 @@
 #include "tests/fuzz/memory_kit.h"
 
+#include <memory>
+
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 
@@ -19,11 +21,13 @@ void InstallKit() {
 
 }  // namespace
 
-void UseMemoryTree(std::unique_ptr<MemoryFiles> files) {
+MemoryTree::MemoryTree(std::unique_ptr<MemoryFiles> files) {
   static long inputs = 0;
   if (inputs++ % kInputsPerKit == 0) InstallKit();
   kit::InstallFileAccess(std::move(files));
   ClearDebugText();
 }
+
+MemoryTree::~MemoryTree() { kit::InstallFileAccess(std::make_unique<MemoryFiles>()); }
 
 }  // namespace fuzzing

@@ -36,7 +36,7 @@ void Check(bool holds) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto files = std::make_unique<fuzzing::MemoryFiles>();
   files->Put(kPath, std::string(reinterpret_cast<const char*>(data), size));
-  fuzzing::UseMemoryTree(std::move(files));
+  const fuzzing::MemoryTree tree(std::move(files));
   MiniScript& script = TheScript();
   const int result = script.Load(kPath);
   ClearDebugText();

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files->Put("trial/img_list.txt", std::string(input));
   files->Put("trial/sound_list.txt", std::string(input));
   files->Put("trial/img/a.png", Picture());
-  fuzzing::UseMemoryTree(std::move(files));
+  const fuzzing::MemoryTree tree(std::move(files));
 
   Game game;
   Load(ReadList("trial/img_list.txt", input), game.imageCache, &Game::LoadImage, game);

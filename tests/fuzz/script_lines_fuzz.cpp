@@ -48,7 +48,7 @@ void TakeApart(const char* line) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto files = std::make_unique<fuzzing::MemoryFiles>();
   files->Put(kPath, std::string(reinterpret_cast<const char*>(data), size));
-  fuzzing::UseMemoryTree(std::move(files));
+  const fuzzing::MemoryTree tree(std::move(files));
 
   static auto script = std::make_unique<ScriptBuffer>();
   if (script->Load(kPath) == 1) {
