@@ -27,7 +27,8 @@ void Enemy::PrefetchLooks(const char* path, std::string_view statusText) {
   MiniScript& status = StatusLines();
   const ScriptSlots slots(status.lines, kScriptLines);
   EmptyScriptSlots(slots, status.filledSlots);
-  status.filledSlots = SplitScriptLines(statusText, path, kMoveScriptRules, slots).filled;
+  status.filledSlots =
+      SplitScriptLines(statusText, path, kMoveScriptRules, slots, ScriptProblems::kQuiet).filled;
   for (int i = 0; i < status.filledSlots; ++i) {
     char fields[2][kShortFieldSize];
     SplitShortFields(status.lines[i], fields, ',', 2);

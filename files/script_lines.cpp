@@ -75,10 +75,12 @@ const char* Utf16Form(std::string_view bytes) {
 // Puts the lines of one file into its slots, line by line.
 class LineSplitter {
  public:
-  LineSplitter(const std::string& path, const ScriptRules& rules, ScriptSlots slots)
+  LineSplitter(const std::string& path, const ScriptRules& rules, ScriptSlots slots,
+               ScriptProblems problems)
       : path_(path),
         rules_(rules),
         slots_(slots),
+        problems_(problems),
         longest_(std::min(rules.longestLine, slots.size - 1)) {}
 
   ScriptLoad Split(std::string_view bytes) {
@@ -106,10 +108,14 @@ class LineSplitter {
   }
 
  private:
+  bool Says() const { return problems_ == ScriptProblems::kSay; }
+
   // The line without its zero bytes, which would end it early; said so.
   std::string_view WithoutZeros(std::string_view text, int fileLine) {
-    PrintDebugText("スクリプト %s の %d 行目に NUL バイトがあります（取り除いて読みます）\n",
-                   path_.c_str(), fileLine);
+    if (Says()) {
+      PrintDebugText("スクリプト %s の %d 行目に NUL バイトがあります（取り除いて読みます）\n",
+                     path_.c_str(), fileLine);
+    }
     joined_.assign(text);
     joined_.erase(std::remove(joined_.begin(), joined_.end(), '\0'), joined_.end());
     return joined_;
@@ -119,12 +125,12 @@ class LineSplitter {
   std::optional<ScriptLoad> Store(std::string_view text) {
     const bool stops = rules_.overflow == ScriptOverflow::kStop;
     if (count_ >= slots_.count) {
-      PrintDebugText("スクリプト %s の行数が多すぎます\n", path_.c_str());
+      if (Says()) PrintDebugText("スクリプト %s の行数が多すぎます\n", path_.c_str());
       return ScriptLoad{stops ? -1 : count_, count_};
     }
     const bool endLine = text == rules_.endLine;
     if (text.size() > longest_) {
-      PrintDebugText("error: 文字数が多すぎます(LINE:%d)\n", count_);
+      if (Says()) PrintDebugText("error: 文字数が多すぎます(LINE:%d)\n", count_);
       if (stops) return ScriptLoad{-1, count_};
       text = text.substr(0, Utf8PrefixLength(text, longest_));
     }
@@ -139,6 +145,7 @@ class LineSplitter {
   const std::string& path_;
   const ScriptRules& rules_;
   const ScriptSlots slots_;
+  const ScriptProblems problems_;
   const size_t longest_;
   int count_ = 0;  // lines counted, which is also the next slot
   std::string joined_;
@@ -156,13 +163,15 @@ ScriptLoad LoadScriptLines(const std::string& path, const ScriptRules& rules, Sc
 }
 
 ScriptLoad SplitScriptLines(std::string_view bytes, const std::string& path,
-                            const ScriptRules& rules, ScriptSlots slots) {
+                            const ScriptRules& rules, ScriptSlots slots, ScriptProblems problems) {
   if (const char* form = Utf16Form(bytes)) {
-    PrintDebugText("スクリプト %s は %s で保存されています（UTF-8 で保存してください）\n",
-                   path.c_str(), form);
+    if (problems == ScriptProblems::kSay) {
+      PrintDebugText("スクリプト %s は %s で保存されています（UTF-8 で保存してください）\n",
+                     path.c_str(), form);
+    }
     return {-1, 0};
   }
-  return LineSplitter(path, rules, slots).Split(bytes);
+  return LineSplitter(path, rules, slots, problems).Split(bytes);
 }
 
 void EmptyScriptSlots(ScriptSlots slots, int filled) {

@@ -44,9 +44,14 @@ struct ScriptLoad {
 // file saved as UTF-16 is refused. Every problem is said on the debug text.
 ScriptLoad LoadScriptLines(const std::string& path, const ScriptRules& rules, ScriptSlots slots);
 
+// Whether a split says what it finds wrong: a look ahead at a file's lines
+// keeps quiet, as the load that follows says it once.
+enum class ScriptProblems { kSay, kQuiet };
+
 // The same on bytes in memory; `path` names them in the messages.
 ScriptLoad SplitScriptLines(std::string_view bytes, const std::string& path,
-                            const ScriptRules& rules, ScriptSlots slots);
+                            const ScriptRules& rules, ScriptSlots slots,
+                            ScriptProblems problems = ScriptProblems::kSay);
 
 // Empties the first `filled` slots, so the next load finds them empty
 // without clearing the whole table.

@@ -225,6 +225,23 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// What is wrong with a status file is said by its load, once: the look
+// ahead at the same text keeps quiet.
+TEST_F(EnemyTest, ALookAheadLeavesAFilesProblemsToTheLoad) {
+  const std::string text = std::string("img,a\0sh\n", 9) + std::string(600, 'x') + "\n";
+  StartFight();
+  ClearDebugText();
+  Enemy::PrefetchLooks("trial/script/status/ash.txt", text);
+  harness.Step(1);
+  EXPECT_EQ(harness.DebugText(), "");
+  harness.tree().Write("trial/script/status/ash.txt", text);
+  enemy().LoadStatus("trial/script/status/ash.txt");
+  harness.Step(1);
+  EXPECT_EQ(harness.DebugText(),
+            "スクリプト trial/script/status/ash.txt の 1 行目に NUL バイトがあります（取り除いて読みます）\n"
+            "error: 文字数が多すぎます(LINE:1)\n");
+}
+
 TEST_F(EnemyTest, ANewOpponentsSheetsTakeThePlaceOfTheLastOnesTiles) {
   harness.tree().WritePng("trial/img/chara/b0070.png", 256, 320);
   harness.tree().WritePng("trial/img/chara/b0020.png", 256, 320);
