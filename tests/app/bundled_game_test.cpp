@@ -28,12 +28,7 @@ class BundledGame : public ::testing::Test {
     harness.Start(options);
   }
 
-  SubGame* battle() {
-    for (Actor* actor : harness.game().actors()) {
-      if (auto* found = dynamic_cast<SubGame*>(actor); found && found->alive()) return found;
-    }
-    return nullptr;
-  }
+  SubGame* battle() { return harness.game().subGame.get(); }
 
   int gameState() {
     SubGame* b = battle();

@@ -18,20 +18,23 @@ void BattleTest::WriteEffects(const std::vector<std::vector<std::string>>& scrip
   harness.tree().Write("trial/script_list.txt", list);
 }
 
-void BattleTest::StartBattle(const std::vector<std::string>& flow) {
+void BattleTest::StartBattle(const std::vector<std::string>& flow, const kit::InputScript& input) {
   std::vector<std::string> lines = {"@@CreateGame:sub"};
   lines.insert(lines.end(), flow.begin(), flow.end());
   harness.WriteScript("trial/script/firstreade.txt", lines);
-  harness.Start();
-  harness.Step();  // the story runs "@@CreateGame"; the battle runs line 1
+  headless::Options options;
+  options.input = input;
+  harness.Start(options);
+  harness.Step();
 }
 
-SubGame& BattleTest::battle() {
-  for (Actor* actor : harness.game().actors()) {
-    if (auto* found = dynamic_cast<SubGame*>(actor); found && found->alive()) return *found;
+SubGame& RunningBattle(Game& game) {
+  SubGame* battle = game.subGame.get();
+  if (!battle) {
+    ADD_FAILURE() << "no battle";
+    std::abort();
   }
-  ADD_FAILURE() << "no battle";
-  std::abort();
+  return *battle;
 }
 
 void Put(Actor& actor, std::string_view name, int value) {

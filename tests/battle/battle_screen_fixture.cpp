@@ -21,12 +21,6 @@ void BattleScreenTest::StartBattle(const std::vector<std::string>& flow,
   harness.Step();
 }
 
-SubGame& BattleScreenTest::battle() {
-  SubGame* found = Find<SubGame>();
-  EXPECT_NE(found, nullptr);
-  return *found;
-}
-
 int BattleScreenTest::Count(const std::string& effect) {
   const std::vector<std::string> played = EffectsPlayed();
   return static_cast<int>(std::count(played.begin(), played.end(), effect));

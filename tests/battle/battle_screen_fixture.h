@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/sub_game.h"
 #include "platform/input_script.h"
+#include "tests/battle/battle_fixture.h"
 #include "tests/settings/settings_fixture.h"
 
 namespace battle_testing {
@@ -37,7 +37,7 @@ class BattleScreenTest : public settings_testing::SettingsTest {
   // of pad presses every kPressGap frames; runs frame 1.
   void StartBattle(const std::vector<std::string>& flow, const std::vector<Chord>& presses = {});
 
-  SubGame& battle();
+  SubGame& battle() { return RunningBattle(game()); }
   // The sound effects played so far with this name ("Decision.ogg").
   int Count(const std::string& effect);
   // The effects played after the first `skip`.

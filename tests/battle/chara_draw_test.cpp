@@ -18,11 +18,11 @@ namespace {
 using headless::DrawKind;
 using headless::DrawRecord;
 
-class CharaDrawTest : public fighter_testing::FighterTest {
+class CharaDrawTest : public battle_testing::FighterTest {
  protected:
   void SetUp() override {
     FighterTest::SetUp();
-    battle->SetInt("GameState", 2);  // the idle row stands still
+    battle().SetInt("GameState", 2);  // the idle row stands still
     player->SetInt("ImgNum", 5);
     player->SetFloat("CharaPosX", 300.7f);
     player->SetFloat("CharaPosY", 250.9f);

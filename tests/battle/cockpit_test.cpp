@@ -11,7 +11,7 @@
 #include "app/globals.h"
 #include "framework/draw_orders.h"
 #include "platform/kit.h"
-#include "tests/battle/battle_harness.h"
+#include "tests/battle/battle_fixture.h"
 #include "tests/battle/headless_draws.h"
 
 namespace {
@@ -19,11 +19,11 @@ namespace {
 using headless::DrawKind;
 using headless::DrawRecord;
 
-class CockpitTest : public ::testing::Test {
+class CockpitTest : public battle_testing::BattleTest {
  protected:
   void SetUp() override {
-    harness.StartBattle({"@@waite:menu"});
-    panel = harness.battle()->cockpit.get();
+    StartBattle({"@@waite:menu"});
+    panel = battle().cockpit.get();
     ASSERT_NE(panel, nullptr);
   }
 
@@ -50,7 +50,6 @@ class CockpitTest : public ::testing::Test {
     panel->UpdateActor(0.0f);
   }
 
-  battle_test::BattleHarness harness;
   Cockpit* panel = nullptr;
 };
 
@@ -206,9 +205,8 @@ void EnsureInt(Actor& fighter, const char* name) {
 }
 
 TEST_F(CockpitTest, ValuesAreTheFightersAndTheCurtainsCells) {
-  SubGame& battle = *harness.battle();
-  Player& player = *battle.player.get();
-  Enemy& enemy = *battle.enemy.get();
+  Player& player = *battle().player.get();
+  Enemy& enemy = *battle().enemy.get();
   const struct {
     Actor& fighter;
     const char* source;
@@ -223,7 +221,7 @@ TEST_F(CockpitTest, ValuesAreTheFightersAndTheCurtainsCells) {
   for (const auto& bar : bars) EnsureFloat(bar.fighter, bar.source);
   EnsureInt(player, "HealingCnt");
   EnsureInt(player, "State2");
-  auto* probe = new Cockpit(&harness.game(), &battle, &player, &enemy);
+  auto* probe = new Cockpit(&harness.game(), &battle(), &player, &enemy);
 
   for (const auto& bar : bars) {
     bar.fighter.SetFloat(bar.source, 0.5f);
@@ -233,7 +231,7 @@ TEST_F(CockpitTest, ValuesAreTheFightersAndTheCurtainsCells) {
   }
   player.SetInt("HealingCnt", 7);
   player.SetInt("State2", 2);
-  battle.SetFloat("CurtainAlpha", 99.5f);
+  battle().SetFloat("CurtainAlpha", 99.5f);
   EXPECT_EQ(probe->GetInt("HelingCnt"), 7);
   EXPECT_EQ(probe->GetInt("State2"), 2);
   EXPECT_EQ(probe->GetFloat("alpha"), 99.5f);
@@ -281,7 +279,7 @@ TEST_F(CockpitTest, ClosingTheCurtainHidesMarksAndClearsChargeUntilTheNextUpdate
   panel->SetFloat("Player_RatioCharge", 0.4f);
   panel->SetFloat("Player_ReturnGuard", 0.2f);
   panel->UpdateActor(0.0f);
-  harness.battle()->CloseCurtain();
+  battle().CloseCurtain();
   EXPECT_EQ(panel->attackMark->visible, 0);
   EXPECT_EQ(panel->chargeMark->visible, 0);
   EXPECT_EQ(panel->GetFloat("Player_CGRatioSize"), 0.0f);
@@ -295,7 +293,7 @@ TEST_F(CockpitTest, ClosingTheCurtainHidesMarksAndClearsChargeUntilTheNextUpdate
 // under the fighters at the panel's alpha, and the back switch after them.
 TEST_F(CockpitTest, PanelAndFloorAreDrawnInsideTheCurtainBracket) {
   harness.Step(64);  // the battle's opening close is over
-  harness.battle()->SetFloat("CurtainAlpha", 200.0f);
+  battle().SetFloat("CurtainAlpha", 200.0f);
   harness.Step();
   const std::vector<DrawRecord>& draws = harness.LastFrame().draws;
   ASSERT_GE(draws.size(), 3u);

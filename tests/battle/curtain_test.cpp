@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/kit.h"
-#include "tests/battle/battle_harness.h"
+#include "tests/battle/battle_fixture.h"
 #include "tests/battle/headless_draws.h"
 
 namespace {
@@ -19,16 +19,15 @@ namespace {
 using headless::DrawKind;
 using headless::DrawRecord;
 
-class CurtainTest : public ::testing::Test {
+class CurtainTest : public battle_testing::BattleTest {
  protected:
-  float Alpha() { return harness.battle()->GetFloat("CurtainAlpha"); }
-  Curtain& curtain() { return *harness.battle()->curtain.get(); }
+  float Alpha() { return battle().GetFloat("CurtainAlpha"); }
+  Curtain& curtain() { return *battle().curtain.get(); }
 
-  battle_test::BattleHarness harness;
 };
 
 TEST_F(CurtainTest, BattleStartsClosed) {
-  harness.StartBattle({"@@waite:menu"});
+  StartBattle({"@@waite:menu"});
   harness.Step(70);
   EXPECT_EQ(Alpha(), 0.0f);
   EXPECT_FALSE(curtain().fading());
@@ -37,7 +36,7 @@ TEST_F(CurtainTest, BattleStartsClosed) {
 TEST_F(CurtainTest, OpeningEasesInAndOutOverOneSecond) {
   // The open runs in the battle's update, and the curtain steps in the same
   // frame: one frame of the fade has passed.
-  harness.StartBattle({"@@CurtainOpen", "@@waite:menu"});
+  StartBattle({"@@CurtainOpen", "@@waite:menu"});
   struct Step {
     int frames;  // since the open
     float alpha;
@@ -51,12 +50,12 @@ TEST_F(CurtainTest, OpeningEasesInAndOutOverOneSecond) {
   }
   EXPECT_FALSE(curtain().fading());
   // The status panel reads the same cell.
-  EXPECT_EQ(harness.battle()->cockpit->GetFloat("alpha"), 255.0f);
+  EXPECT_EQ(battle().cockpit->GetFloat("alpha"), 255.0f);
 }
 
 TEST_F(CurtainTest, NewFadeStartsFromTheAlphaReached) {
-  harness.StartBattle({"@@waite:menu"});
-  harness.battle()->SetFloat("CurtainAlpha", 255.0f);
+  StartBattle({"@@waite:menu"});
+  battle().SetFloat("CurtainAlpha", 255.0f);
   curtain().Fade(false, 1.0f);
   harness.Step(32);
   EXPECT_FLOAT_EQ(Alpha(), 127.5f);
@@ -77,7 +76,7 @@ void PrintTo(const Duration& d, std::ostream* out) { *out << d.name; }
 class FadeLengthTest : public CurtainTest, public ::testing::WithParamInterface<Duration> {};
 
 TEST_P(FadeLengthTest, FadeWithoutALengthEndsInItsFirstStep) {
-  harness.StartBattle({"@@waite:menu"});
+  StartBattle({"@@waite:menu"});
   curtain().Fade(true, GetParam().seconds);
   harness.Step();
   EXPECT_EQ(Alpha(), 255.0f);
@@ -105,12 +104,12 @@ class BlendBracketTest : public CurtainTest, public ::testing::WithParamInterfac
 // Alpha blending at the curtain's alpha first in the frame, blending off
 // after the battle layer; the alpha's cut to an int is defined for any float.
 TEST_P(BlendBracketTest, FrontSwitchCarriesTheAlphaAndBackSwitchEndsIt) {
-  harness.StartBattle({"@@waite:menu"});
+  StartBattle({"@@waite:menu"});
   harness.Step(70);  // the closing fade of the start is over
-  harness.battle()->SetFloat("CurtainAlpha", GetParam().alpha);
+  battle().SetFloat("CurtainAlpha", GetParam().alpha);
   harness.Step();
   const std::vector<DrawRecord>& draws = harness.LastFrame().draws;
-  const std::vector<DrawRecord> states = battle_test::OfKind(harness.LastFrame(), DrawKind::State);
+  const std::vector<DrawRecord> states = battle_testing::OfKind(harness.LastFrame(), DrawKind::State);
   ASSERT_GE(states.size(), 2u);
   // The first switch of the frame is the curtain's front.
   EXPECT_EQ(states.front().state.blendMode, kBlendAlpha);

@@ -37,7 +37,7 @@ class SheetEffectTest : public ::testing::Test {
     std::vector<int> shown;
     for (int i = 0; i < frames; ++i) {
       harness.Step();
-      shown.push_back(battle_test::ShownCell(harness.LastFrame(), columns));
+      shown.push_back(battle_testing::ShownCell(harness.LastFrame(), columns));
     }
     return shown;
   }
@@ -52,7 +52,7 @@ TEST_F(SheetEffectTest, WholeCellsMakeTheFramesAndAMarginIsIgnored) {
   EXPECT_EQ(effect->y, 360.0f);
   // Until its first step it shows frame 0, the sheet's top-left cell.
   harness.game().Draw();
-  EXPECT_EQ(battle_test::ShownCell(headless::Frames().back(), 4), 0);
+  EXPECT_EQ(battle_testing::ShownCell(headless::Frames().back(), 4), 0);
 }
 
 TEST_F(SheetEffectTest, LoopsThroughTheSheetOneStepAFrame) {
@@ -92,7 +92,7 @@ TEST_F(SheetEffectTest, NewSheetKeepsFrameAndDirectionAndShowsTheLowFrame) {
   effect->SetFrameRange(3, 12);
   StepAndWatch(10, 4);  // at 11, stepping backward
   const headless::DrawRecord oldFrame =
-      battle_test::OfKind(harness.LastFrame(), headless::DrawKind::Image).at(0);
+      battle_testing::OfKind(harness.LastFrame(), headless::DrawKind::Image).at(0);
   harness.tree().WritePng("trial/img/effect/other.png", 4 * 640, 4 * 640);
   // As the enemy swaps a mark's sheet: load, then a new frame time.
   effect->LoadSheet("other");
@@ -101,7 +101,7 @@ TEST_F(SheetEffectTest, NewSheetKeepsFrameAndDirectionAndShowsTheLowFrame) {
   // The old sheet's frames are given back, so swaps do not pile up.
   EXPECT_EQ(GetImageSize(oldFrame.handle, nullptr, nullptr), -1);
   EXPECT_EQ(StepAndWatch(8, 4), (std::vector<int>{3, 3, 3, 10, 10, 10, 10, 9}));
-  EXPECT_NE(battle_test::OfKind(harness.LastFrame(), headless::DrawKind::Image).at(0).image.sheet,
+  EXPECT_NE(battle_testing::OfKind(harness.LastFrame(), headless::DrawKind::Image).at(0).image.sheet,
             oldFrame.image.sheet);
 }
 
@@ -119,7 +119,7 @@ TEST_F(SheetEffectTest, ShownAndKeptSheetsShowAgainWithoutTheirFiles) {
   effect->LoadSheet("kept");
   EXPECT_EQ(effect->frameCount(), 2);
   harness.Step();
-  EXPECT_EQ(battle_test::ShownCell(harness.LastFrame(), 2), 1);
+  EXPECT_EQ(battle_testing::ShownCell(harness.LastFrame(), 2), 1);
   // Given back at the swap and cut again: the game's image cache still holds
   // the decoded picture, which the kit shares with the new tiles.
   effect->LoadSheet("sixteen");
@@ -152,10 +152,10 @@ TEST_P(BadSheetTest, StepsOnlyThroughTheFramesItHas) {
   const int columns = sheet.width / 640;
   for (int i = 0; i < 80; ++i) {
     harness.Step();
-    const int cell = battle_test::ShownCell(harness.LastFrame(), columns > 0 ? columns : 1);
+    const int cell = battle_testing::ShownCell(harness.LastFrame(), columns > 0 ? columns : 1);
     if (sheet.frames == 0) {
       // Not the whole sheet either: nothing at all.
-      EXPECT_TRUE(battle_test::OfKind(harness.LastFrame(), headless::DrawKind::Image).empty())
+      EXPECT_TRUE(battle_testing::OfKind(harness.LastFrame(), headless::DrawKind::Image).empty())
           << "frame " << i;
     } else {
       EXPECT_LT(cell, sheet.frames) << "frame " << i;
@@ -180,7 +180,7 @@ TEST_F(SheetEffectTest, DrawsCentredScaledAndNeverMirrored) {
   effect->sprite()->reverseX = 1;
   harness.Step();
   const std::vector<headless::DrawRecord> images =
-      battle_test::OfKind(harness.LastFrame(), headless::DrawKind::Image);
+      battle_testing::OfKind(harness.LastFrame(), headless::DrawKind::Image);
   ASSERT_EQ(images.size(), 1u);
   EXPECT_FLOAT_EQ(images[0].x, 430.0f);
   EXPECT_FLOAT_EQ(images[0].y, 332.0f);

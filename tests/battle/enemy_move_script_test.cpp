@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "battle/enemy.h"
-#include "tests/battle/enemy_battle.h"
+#include "tests/battle/enemy_fixture.h"
 
 namespace {
 
-using testing_support::EnemyBattleTest;
+using battle_testing::EnemyBattleTest;
 
 class MoveScriptTest : public EnemyBattleTest {
  protected:

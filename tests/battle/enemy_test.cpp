@@ -15,11 +15,11 @@
 #include "platform/kit.h"
 #include "platform/kit_state.h"
 #include "platform/path_text.h"
-#include "tests/battle/enemy_battle.h"
+#include "tests/battle/enemy_fixture.h"
 
 namespace {
 
-using testing_support::EnemyBattleTest;
+using battle_testing::EnemyBattleTest;
 
 // The script waits for ever; tests drive the enemy from outside.
 const std::vector<std::string> kStandStill = {"@@waite:menu", "@@label:DownChance",

@@ -1,34 +1,26 @@
-// A battle in play on the headless game, for the fighters' tests: the
-// player's sheets are in the tree, "GameState" is 1 and the story waits, so
-// nothing but the fighters' own frames (or direct calls) moves them.
+// A battle in play for the fighters' tests: the player's sheets are in the
+// tree, "GameState" is 1 and the story waits, so nothing but the fighters'
+// own frames (or direct calls) moves them.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include "app/game.h"
 #include "app/globals.h"
-#include "battle/sub_game.h"
-#include "tests/support/game_harness.h"
+#include "battle/player.h"
+#include "tests/battle/battle_fixture.h"
 
-namespace fighter_testing {
+namespace battle_testing {
 
 constexpr float kFrame = 1.0f / 64.0f;  // one headless frame, exactly
 
-class FighterTest : public ::testing::Test {
+class FighterTest : public BattleTest {
  protected:
   void SetUp() override {
-    harness.WriteScript("trial/script/firstreade.txt",
-                        {"@@CreateGame:sub", "@@SetGameState:play", "@@waite:menu"});
-    harness.Start(options);
-    harness.Step(2);  // the battle is made and in play; the story waits
-    for (Actor* actor : harness.game().actors()) {
-      if (auto* found = dynamic_cast<SubGame*>(actor); found && found->alive()) battle = found;
-    }
-    ASSERT_NE(battle, nullptr);
-    player = battle->player.get();
+    StartBattle({"@@SetGameState:play", "@@waite:menu"}, input);
+    harness.Step();  // the battle is made and in play; the story waits
+    player = battle().player.get();
     ASSERT_NE(player, nullptr);
     // The enemy's break gauge, not overheated, as its status gives it.
-    battle->enemy->AddInt("BGOverHeat", 0);
+    battle().enemy->AddInt("BGOverHeat", 0);
     player->ResetStatus();  // the frames so far are forgotten
     deltaTime = kFrame;     // what the button rules read between frames
   }
@@ -39,10 +31,8 @@ class FighterTest : public ::testing::Test {
     harness.game().buttons[button] = state;
   }
 
-  headless::Options options;  // scripted input, set before SetUp runs
-  testing_support::GameHarness harness;
-  SubGame* battle = nullptr;
+  kit::InputScript input;  // scripted keys, set before SetUp runs
   Player* player = nullptr;
 };
 
-}  // namespace fighter_testing
+}  // namespace battle_testing

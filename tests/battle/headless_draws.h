@@ -5,7 +5,7 @@
 
 #include "platform/headless/headless.h"
 
-namespace battle_test {
+namespace battle_testing {
 
 inline std::vector<headless::DrawRecord> OfKind(const headless::Frame& frame,
                                                 headless::DrawKind kind) {
@@ -28,4 +28,4 @@ inline int ShownCell(const headless::Frame& frame, int columns) {
   return -1;
 }
 
-}  // namespace battle_test
+}  // namespace battle_testing

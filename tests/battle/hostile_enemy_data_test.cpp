@@ -14,11 +14,11 @@
 #include "battle/enemy.h"
 #include "platform/key_codes.h"
 #include "platform/kit.h"
-#include "tests/battle/enemy_battle.h"
+#include "tests/battle/enemy_fixture.h"
 
 namespace {
 
-using testing_support::EnemyBattleTest;
+using battle_testing::EnemyBattleTest;
 
 using namespace std::string_literals;
 

@@ -97,10 +97,7 @@ TEST(HostileFlowRematchTest, ARematchWhileTheMenuIsOpenIsRefused) {
   EXPECT_NE(text.find("ScriptError ScriptLine 4：@@Rematch（再戦メニューはもう開いています）\n"),
             std::string::npos) << text;
   ClearDebugText();
-  SubGame* battle = nullptr;
-  for (Actor* actor : harness.game().actors()) {
-    if (auto* found = dynamic_cast<SubGame*>(actor)) battle = found;
-  }
+  SubGame* battle = harness.game().subGame.get();
   ASSERT_NE(battle, nullptr);
   battle->rematch->SetState(1);
   harness.Step(3);

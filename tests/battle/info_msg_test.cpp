@@ -11,7 +11,7 @@
 
 #include "app/globals.h"
 #include "platform/kit.h"
-#include "tests/battle/battle_harness.h"
+#include "tests/battle/battle_fixture.h"
 #include "tests/battle/headless_draws.h"
 
 namespace {
@@ -22,12 +22,12 @@ using headless::DrawRecord;
 // 2 seconds at 64 frames a second; the notice goes in the frame after.
 constexpr int kFramesInTwoSeconds = 128;
 
-class InfoMsgTest : public ::testing::Test {
+class InfoMsgTest : public battle_testing::BattleTest {
  protected:
   void SetUp() override {
     harness.tree().WritePng("trial/img/box/msg_box.png", 18, 18);
-    harness.StartBattle({"@@waite:menu"});
-    notice = harness.battle()->infoMsg.get();
+    StartBattle({"@@waite:menu"});
+    notice = battle().infoMsg.get();
     ASSERT_NE(notice, nullptr);
   }
 
@@ -37,7 +37,7 @@ class InfoMsgTest : public ::testing::Test {
   std::vector<DrawRecord> NoticeDraws(DrawKind kind) {
     const int* tiles = notice->box()->draw()->tiles;
     std::vector<DrawRecord> found;
-    for (const DrawRecord& draw : battle_test::OfKind(harness.LastFrame(), kind)) {
+    for (const DrawRecord& draw : battle_testing::OfKind(harness.LastFrame(), kind)) {
       const bool line = kind == DrawKind::Text && draw.handle == font28 && draw.y == 151.5f;
       const bool piece = kind == DrawKind::Quad && std::count(tiles, tiles + 9, draw.handle) > 0;
       if (line || piece) found.push_back(draw);
@@ -51,7 +51,6 @@ class InfoMsgTest : public ::testing::Test {
     return texts;
   }
 
-  battle_test::BattleHarness harness;
   InfoMsg* notice = nullptr;
 };
 
@@ -126,7 +125,7 @@ TEST_F(InfoMsgTest, NewNoticeReplacesTheOldAndGetsItsOwnTwoSeconds) {
 }
 
 TEST_F(InfoMsgTest, NoticeIsDrawnWhateverTheCurtain) {
-  ASSERT_EQ(harness.battle()->GetFloat("CurtainAlpha"), 0.0f);
+  ASSERT_EQ(battle().GetFloat("CurtainAlpha"), 0.0f);
   notice->Show("Break!");
   harness.Step();
   const std::vector<DrawRecord> quads = NoticeDraws(DrawKind::Quad);

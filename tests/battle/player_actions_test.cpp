@@ -14,7 +14,7 @@
 
 namespace {
 
-using fighter_testing::kFrame;
+using battle_testing::kFrame;
 
 // One frame of a machine: an optional step set from outside, then the call,
 // then the values it must leave.
@@ -26,11 +26,11 @@ struct Frame {
   float nowSP;
 };
 
-class ActionTest : public fighter_testing::FighterTest {
+class ActionTest : public battle_testing::FighterTest {
  protected:
   void SetUp() override {
     FighterTest::SetUp();
-    Cockpit& panel = *battle->cockpit.get();
+    Cockpit& panel = *battle().cockpit.get();
     panel.attackMark.Reset(new Effect(&harness.game(), "attack"));
     panel.guardMark.Reset(new Effect(&harness.game(), "guard"));
     panel.attackMark->visible = 0;
@@ -53,8 +53,8 @@ class ActionTest : public fighter_testing::FighterTest {
   }
 
   void Attack() { player->AttackStep(kFrame); }
-  bool AttackMarkShown() { return battle->cockpit->attackMark->visible != 0; }
-  bool GuardMarkShown() { return battle->cockpit->guardMark->visible != 0; }
+  bool AttackMarkShown() { return battle().cockpit->attackMark->visible != 0; }
+  bool GuardMarkShown() { return battle().cockpit->guardMark->visible != 0; }
 };
 
 TEST_F(ActionTest, AnAttackPaysStartsItsEffectAndWaitsForIt) {
@@ -82,7 +82,7 @@ TEST_F(ActionTest, AnAttackOnTheLastSPOverheatsAndStillGoesAhead) {
 }
 
 TEST_F(ActionTest, AnAttackOnAnOverheatedGaugeIsCriticalAndLeavesTheDodgeStep) {
-  battle->enemy->SetInt("BGOverHeat", 1);
+  battle().enemy->SetInt("BGOverHeat", 1);
   Run("AttackStep", {{1, 5, 1, 0, 85}, {-1, 6, 1, 0, 85}, {-1, 6, 1, 0, 85}, {7, 0, 0, 0, 85}},
       [&] { Attack(); });
 }
@@ -239,11 +239,11 @@ TEST_F(ActionTest, AHealSpendsAChargeAndTheNextRequestEndsAtOnce) {
 }
 
 TEST_F(ActionTest, TheMachinesRunOnlyInPlay) {
-  battle->SetInt("GameState", 2);
+  battle().SetInt("GameState", 2);
   player->SetInt("AttackStep", 1);
   player->UpdateActor(kFrame);
   EXPECT_EQ(player->GetInt("AttackStep"), 1);
-  battle->SetInt("GameState", 1);
+  battle().SetInt("GameState", 1);
   player->UpdateActor(kFrame);
   EXPECT_EQ(player->GetInt("AttackStep"), 2);
 }

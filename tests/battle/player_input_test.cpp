@@ -11,13 +11,13 @@ namespace {
 
 constexpr int kREntry = 9;  // R in the key map's assignment order
 
-class RKeyTest : public fighter_testing::FighterTest {
+class RKeyTest : public battle_testing::FighterTest {
  protected:
   // The key is down in frames `from` to `to` (the fixture's set-up ran
   // frames 1 and 2). The button is pressed on the fourth poll, held after,
   // and released in the frame after `to`.
   void HoldR(int from, int to) {
-    options.input.HoldKey(kKeyQ, from, to);
+    input.HoldKey(kKeyQ, from, to);
     FighterTest::SetUp();
     harness.game().keyMap[kREntry] = kKeyQ;
   }

@@ -16,8 +16,8 @@
 
 namespace {
 
-using fighter_testing::FighterTest;
-using fighter_testing::kFrame;
+using battle_testing::FighterTest;
+using battle_testing::kFrame;
 
 template <typename Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
@@ -94,8 +94,8 @@ class UnlockTest : public FighterTest, public ::testing::WithParamInterface<Unlo
 
 TEST_P(UnlockTest, TheSpecialSkillUnlocksFromChapterEightOrAKeptRound) {
   const UnlockCase& c = GetParam();
-  battle->SetInt("StoryProgress", c.storyProgress);
-  battle->SetInt("SaveRoundCnt", c.saveRoundCnt);
+  battle().SetInt("StoryProgress", c.storyProgress);
+  battle().SetInt("SaveRoundCnt", c.saveRoundCnt);
   player->ResetStatus();
   EXPECT_EQ(player->GetInt("LanternMist"), c.unlocked);
 }
@@ -108,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Progress, UnlockTest,
                          CaseName<UnlockCase>);
 
 TEST_F(FighterTest, TheSpecialSkillStaysUnlockedForThePlayersLife) {
-  battle->SetInt("StoryProgress", 8);
+  battle().SetInt("StoryProgress", 8);
   player->ResetStatus();
-  battle->SetInt("StoryProgress", 0);
+  battle().SetInt("StoryProgress", 0);
   player->ResetStatus();
   EXPECT_EQ(player->GetInt("LanternMist"), 1);
 }
@@ -287,7 +287,7 @@ TEST_F(FighterTest, StartPressedInPlayClearsTheDebugText) {
 }
 
 TEST_F(FighterTest, ButtonsAreIgnoredOutOfPlay) {
-  battle->SetInt("GameState", 2);
+  battle().SetInt("GameState", 2);
   Buttons(IK_R, kButtonReleased);
   player->ProcessInput(harness.game().buttons);
   EXPECT_EQ(player->GetInt("AttackStep"), 0);
@@ -342,7 +342,7 @@ TEST_F(FighterTest, HostileFrameAndBlinkValuesStepWithoutOverflow) {
 }
 
 TEST_F(FighterTest, TheUpdateStandsStillOutOfPlay) {
-  battle->SetInt("GameState", 2);
+  battle().SetInt("GameState", 2);
   player->SetFloat("NowHP", 25.0f);
   harness.Step(20);
   EXPECT_FLOAT_EQ(player->GetFloat("RatioHP"), 1.0f);
@@ -425,8 +425,8 @@ class OperandTest : public FighterTest, public ::testing::WithParamInterface<Ope
 TEST_P(OperandTest, ConditionNamesReadTheFighterThePlayerOrTheBattle) {
   player->SetFloat("NowHP", 42.0f);
   player->SetInt("GuardStep", 3);
-  battle->SetInt("RoundCnt", 6);
-  battle->enemy->SetFloat("NowHP", 7.0f);
+  battle().SetInt("RoundCnt", 6);
+  battle().enemy->SetFloat("NowHP", 7.0f);
   const OperandCase& c = GetParam();
   EXPECT_FLOAT_EQ(player->ReadOperand(c.operand), c.value);
 }
@@ -441,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(Names, OperandTest,
                          CaseName<OperandCase>);
 
 TEST_F(FighterTest, TheEnemyReadsItselfAndThePlayerByPrefix) {
-  Enemy& enemy = *battle->enemy.get();
+  Enemy& enemy = *battle().enemy.get();
   enemy.SetFloat("NowHP", 7.0f);
   player->SetFloat("NowHP", 42.0f);
   EXPECT_FLOAT_EQ(enemy.ReadOperand("NowHP"), 7.0f);

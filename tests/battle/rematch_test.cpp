@@ -229,7 +229,7 @@ TEST_F(RematchTest, TheBattleEndingUnderTheMenuClosesItUntouched) {
   // No wait line: the flow runs on and ends the battle while the menu is open.
   StartBattle({"@@Rematch", "@@end:trial/script/next.txt,back"}, {{kPadB}, {kPadA}});
   harness.Step(2);
-  EXPECT_EQ(Find<SubGame>(), nullptr);
+  EXPECT_FALSE(game().subGame);
   EXPECT_EQ(menu(), nullptr);
   EXPECT_EQ(EffectsPlayed(), std::vector<std::string>{"Decision.ogg"});
   harness.Step(kPressGap * 2);

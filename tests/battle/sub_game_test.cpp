@@ -9,44 +9,23 @@
 #include <vector>
 
 #include "app/game.h"
+#include "battle/cockpit.h"
+#include "battle/enemy.h"
+#include "battle/player.h"
+#include "framework/actor_link.h"
 #include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "platform/kit_state.h"
 #include "story/script_object.h"
-#include "tests/support/game_harness.h"
+#include "tests/battle/battle_fixture.h"
 
 namespace {
-
-using testing_support::GameHarness;
-
-constexpr const char* kFirst = "trial/script/firstreade.txt";
 
 // Frames of 15,625 us: 64 make exactly one second, so a count that must pass
 // a whole second strictly takes 65.
 constexpr int kFramesPastOneSecond = 65;
 
-class SubGameTest : public ::testing::Test {
- protected:
-  // Starts the story with a battle that is running its flow from line 1.
-  void StartBattle(const std::vector<std::string>& flow, kit::InputScript input = {}) {
-    std::vector<std::string> lines = {"@@CreateGame:sub"};
-    lines.insert(lines.end(), flow.begin(), flow.end());
-    harness.WriteScript(kFirst, lines);
-    headless::Options options;
-    options.input = input;
-    harness.Start(options);
-    harness.Step();  // the story runs "@@CreateGame"; the battle runs line 1
-  }
-
-  SubGame* battle() {
-    for (Actor* actor : harness.game().actors()) {
-      if (auto* found = dynamic_cast<SubGame*>(actor); found && found->alive()) return found;
-    }
-    return nullptr;
-  }
-
-  GameHarness harness;
-};
+class SubGameTest : public battle_testing::BattleTest {};
 
 // The flow of a fight that waits for the judge, with both outcomes.
 const std::vector<std::string> kJudgedFight = {
@@ -55,16 +34,16 @@ const std::vector<std::string> kJudgedFight = {
 
 TEST_F(SubGameTest, CreateGameHandsTheStoryToTheBattle) {
   StartBattle({"@@print:in battle", "@@waite:menu"});
-  ASSERT_NE(battle(), nullptr);
+  ASSERT_TRUE(harness.game().subGame);
   EXPECT_EQ(harness.game().subGameRunning, 1);
   EXPECT_EQ(harness.DebugText(), "in battle\n");  // the runner moved on, the battle ran line 1
-  EXPECT_FLOAT_EQ(battle()->GetFloat("GameJudgeTim"), 1.0f);  // reset after registering 3.0
-  ASSERT_TRUE(battle()->player && battle()->enemy);
-  EXPECT_EQ(battle()->player->GetString("tag"), "player");
+  EXPECT_FLOAT_EQ(battle().GetFloat("GameJudgeTim"), 1.0f);  // reset after registering 3.0
+  ASSERT_TRUE(battle().player && battle().enemy);
+  EXPECT_EQ(battle().player->GetString("tag"), "player");
   // One "GameState" cell for the battle and both fighters.
-  battle()->SetInt("GameState", 4);
-  EXPECT_EQ(battle()->enemy->GetInt("GameState"), 4);
-  EXPECT_EQ(battle()->player->GetInt("GameState"), 4);
+  battle().SetInt("GameState", 4);
+  EXPECT_EQ(battle().enemy->GetInt("GameState"), 4);
+  EXPECT_EQ(battle().player->GetInt("GameState"), 4);
 }
 
 TEST_F(SubGameTest, CreateGameInBattleDoesNothing) {
@@ -93,9 +72,9 @@ TEST_P(JudgeTest, JumpsOneFrameAfterTheDelayIsExceeded) {
   flow.insert(flow.end(), {"@@label:both", "@@print:both", "@@waite:menu"});
   StartBattle(flow);
   harness.Step(2);  // "@@SetGameState:play", then the wait
-  battle()->SetString("SetGotoLabel", c.gotoLabel);
-  battle()->player->SetInt("Dead", c.playerDead);
-  battle()->enemy->SetInt("Dead", c.enemyDead);
+  battle().SetString("SetGotoLabel", c.gotoLabel);
+  battle().player->SetInt("Dead", c.playerDead);
+  battle().enemy->SetInt("Dead", c.enemyDead);
 
   harness.Step(kFramesPastOneSecond - 1);
   EXPECT_EQ(harness.DebugText(), "");
@@ -105,7 +84,7 @@ TEST_P(JudgeTest, JumpsOneFrameAfterTheDelayIsExceeded) {
   EXPECT_EQ(harness.DebugText(), "");
   harness.Step();  // the line after the label runs
   EXPECT_EQ(harness.DebugText(), std::string(c.printed) + "\n");
-  EXPECT_FLOAT_EQ(battle()->GetFloat("GameJudgeCnt"), 1.0f / 64.0f);  // counting again
+  EXPECT_FLOAT_EQ(battle().GetFloat("GameJudgeCnt"), 1.0f / 64.0f);  // counting again
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,15 +101,15 @@ TEST_F(SubGameTest, JudgeWaitsWhileTheFightIsNotInPlay) {
   flow[0] = "@@SetGameState:judge";
   StartBattle(flow);
   harness.Step(2);
-  battle()->enemy->SetInt("Dead", 1);
+  battle().enemy->SetInt("Dead", 1);
   harness.Step(3 * kFramesPastOneSecond);
   EXPECT_EQ(harness.state(), kStoryMenu);
-  EXPECT_FLOAT_EQ(battle()->GetFloat("GameJudgeCnt"), 0.0f);
+  EXPECT_FLOAT_EQ(battle().GetFloat("GameJudgeCnt"), 0.0f);
 }
 
 TEST_F(SubGameTest, AFighterWithoutMaximumHpStillDies) {
   StartBattle({"@@waite:menu"});
-  UnitChara& enemy = *battle()->enemy.get();
+  UnitChara& enemy = *battle().enemy.get();
   enemy.SetFloat("MaxHP", 0.0f);
   EXPECT_EQ(FillRatio(enemy.GetFloat("NowHP"), enemy.GetFloat("MaxHP")), 0.0f);
   EXPECT_EQ(FillRatio(5.0f, -1.0f), 0.0f);
@@ -139,7 +118,7 @@ TEST_F(SubGameTest, AFighterWithoutMaximumHpStillDies) {
 
 TEST_F(SubGameTest, PlayClockCarriesSecondsIntoMinutesIntoHours) {
   StartBattle({"@@waite:menu"});
-  SubGame& b = *battle();
+  SubGame& b = battle();
   b.SetFloat("TimCnt", 0.0f);
   b.SetInt("TimSec", 60);
   b.SetInt("TimMin", 60);
@@ -154,7 +133,7 @@ TEST_F(SubGameTest, PlayClockCarriesSecondsIntoMinutesIntoHours) {
 
 TEST_F(SubGameTest, PlayClockSaturatesInsteadOfOverflowing) {
   StartBattle({"@@waite:menu"});
-  SubGame& b = *battle();
+  SubGame& b = battle();
   b.SetFloat("TimCnt", 0.0f);
   b.SetInt("TimMin", 61);
   b.SetInt("TimHor", 2147483647);
@@ -165,7 +144,7 @@ TEST_F(SubGameTest, PlayClockSaturatesInsteadOfOverflowing) {
 
 TEST_F(SubGameTest, BattleClockCountsOnlyInPlayAndHasNoHours) {
   StartBattle({"@@waite:menu"});
-  SubGame& b = *battle();
+  SubGame& b = battle();
   harness.Step(2 * kFramesPastOneSecond);
   EXPECT_EQ(b.GetInt("GameTimSec"), 0);  // not in play
   b.SetInt("GameState", 1);
@@ -203,7 +182,7 @@ TEST_F(SubGameTest, EndRetiresTheChildrenAndReturnsToTheStory) {
                       {"@@print:zero", "@@label:back", "@@print:story again", "@@waite:menu"});
   StartBattle({"@@end:trial/script/next.txt,back", "@@print:never"});
   // The battle ended in the frame that ran "@@end" and is gone at its end.
-  EXPECT_EQ(battle(), nullptr);
+  EXPECT_FALSE(harness.game().subGame);
   EXPECT_EQ(harness.game().subGameRunning, 0);
   for (Actor* actor : harness.game().actors()) {
     EXPECT_EQ(dynamic_cast<UnitChara*>(actor) && actor->alive(), false);
@@ -219,7 +198,7 @@ TEST_F(SubGameTest, EndThatCannotLoadKeepsTheGameAndTheBattleGoing) {
   StartBattle({"@@end:trial/script/missing.txt", "@@print:still here", "@@end", "@@print:and here",
                "@@waite:menu"});
   EXPECT_EQ(harness.StepWhileRunning(4), 4);
-  ASSERT_NE(battle(), nullptr);
+  ASSERT_TRUE(harness.game().subGame);
   EXPECT_NE(harness.DebugText().find("still here\n"), std::string::npos);
   EXPECT_NE(harness.DebugText().find("and here\n"), std::string::npos);
   EXPECT_EQ(harness.game().running, 1);
@@ -235,7 +214,7 @@ TEST_F(SubGameTest, SelectJumpsToThePoseLabelOnlyInPlay) {
   harness.game().keyMap[11] = kKeyQ;  // the twelfth entry drives SELECT
   harness.Step(15);
   EXPECT_EQ(harness.DebugText(), "");
-  battle()->SetInt("GameState", 1);
+  battle().SetInt("GameState", 1);
   harness.Step(15);
   EXPECT_EQ(harness.DebugText(), "paused\n");
 }
@@ -252,7 +231,7 @@ class SetNumTest : public SubGameTest, public ::testing::WithParamInterface<SetN
 
 TEST_P(SetNumTest, ChangesTheNamedValue) {
   StartBattle({"@@waite:menu"});
-  SubGame& b = *battle();
+  SubGame& b = battle();
   b.SetInt("HaveEXP", 5);
   b.SetInt("RoundCnt", 16777217);
   b.SetFloat("GameJudgeTim", 1.5f);
@@ -288,7 +267,7 @@ TEST_F(SubGameTest, FlowCommandsSetLabelsStateAndProgress) {
   StartBattle({"@@SetGameState:Play", "@@SetPoseLabel:rest", "@@SetGotoLabel:after",
                "@@SetStoryProgress:4", "@@waite:menu"});
   harness.Step(4);
-  SubGame& b = *battle();
+  SubGame& b = battle();
   EXPECT_EQ(b.GetInt("GameState"), 0);  // words are compared exactly
   EXPECT_EQ(b.GetString("SetPoseLabel"), "rest");
   EXPECT_EQ(b.GetString("SetGotoLabel"), "after");
@@ -303,14 +282,14 @@ TEST_F(SubGameTest, ANumberThatDoesNotReadSkipsTheLineWithAMessage) {
             "ScriptError ScriptLine 2：@@SetStoryProgress:soon\n"
             "ScriptError ScriptLine 3：@@SetNum:int,HaveEXP,lots,=\n"
             "ScriptError ScriptLine 4：@@PlayerStatus:NowHP,Set,x\n");
-  EXPECT_EQ(battle()->GetInt("StoryProgress"), 0);
-  EXPECT_EQ(battle()->GetInt("HaveEXP"), 0);
-  EXPECT_FLOAT_EQ(battle()->player->GetFloat("NowHP"), 100.0f);
+  EXPECT_EQ(battle().GetInt("StoryProgress"), 0);
+  EXPECT_EQ(battle().GetInt("HaveEXP"), 0);
+  EXPECT_FLOAT_EQ(battle().player->GetFloat("NowHP"), 100.0f);
 }
 
 TEST_F(SubGameTest, NewGameResetsProgressAndUpgradesButKeepsSlotsAndPoseLabel) {
   StartBattle({"@@waite:menu"});
-  SubGame& b = *battle();
+  SubGame& b = battle();
   b.SetInt("HaveEXP", 40);
   b.SetInt("StoryProgress", 3);
   b.SetString("SetPoseLabel", "rest");
@@ -339,16 +318,27 @@ TEST_F(SubGameTest, IfGotoJumpsOnNamedValuesOfTheBattleAndItsFighters) {
                "@@label:easy", "@@print:easy", "@@waite:menu",
                "@@label:hard", "@@print:hard P=[x]", "@@ifGoto:{P_NowHP > E_NowHP}[ahead]",
                "@@print:not ahead", "@@waite:menu", "@@label:ahead", "@@print:ahead", "@@waite:menu"});
-  battle()->enemy->SetFloat("NowHP", 40.0f);
+  battle().enemy->SetFloat("NowHP", 40.0f);
   harness.Step(6);
   EXPECT_EQ(harness.DebugText(), "hard P=[x]\nahead\n");
 }
 
-TEST_F(SubGameTest, ShuttingDownMidBattleTouchesNoDeletedChild) {
+// Every actor is deleted newest first, as the program does at its end: the
+// fighters go before the battle object's destructor runs, and the sanitizer
+// build catches that destructor touching one of them.
+TEST_F(SubGameTest, ShuttingDownMidBattleDeletesTheBattleAndEveryChild) {
   StartBattle({"@@SetGameState:play", "@@waite:menu"});
   harness.Step(3);
-  // The harness deletes every actor newest first, as the program does at
-  // its end: the fighters go before the battle object's destructor runs.
+  const ActorLink<Player> player(battle().player.get());
+  const ActorLink<Enemy> enemy(battle().enemy.get());
+  const ActorLink<Cockpit> panel(battle().cockpit.get());
+  ASSERT_TRUE(player && enemy && panel);
+  harness.game().DeleteAllActors();
+  EXPECT_FALSE(harness.game().subGame);
+  EXPECT_FALSE(player);
+  EXPECT_FALSE(enemy);
+  EXPECT_FALSE(panel);
+  EXPECT_TRUE(harness.game().actors().empty());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-using fighter_testing::FighterTest;
+using battle_testing::FighterTest;
 
 template <typename Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
@@ -185,7 +185,7 @@ class OpenFighter : public UnitChara {
 // release build gets a scratch cell reading -999 that no write keeps.
 TEST_F(FighterTest, CellReferencesCheckWhatTheyFind) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  OpenFighter fighter(&harness.game(), battle);
+  OpenFighter fighter(&harness.game(), &battle());
   fighter.IntRef("Dead") = 1;
   EXPECT_TRUE(fighter.IsDead());
   fighter.FloatRef("NowSP") = 12.5f;

@@ -40,13 +40,6 @@ std::unique_ptr<fuzzing::MemoryFiles> Tree() {
   return files;
 }
 
-SubGame* RunningBattle(Game& game) {
-  for (Actor* actor : game.actors()) {
-    if (auto* battle = dynamic_cast<SubGame*>(actor); battle && battle->alive()) return battle;
-  }
-  return nullptr;
-}
-
 // Puts up to the buffer's worth of the input's lines into the runner's
 // script; returns how many.
 int PutLines(ScriptBuffer& script, std::string_view text) {
@@ -83,9 +76,9 @@ fuzzing::GameSession& Session() {
     shared.inputs = 1;
     game = &shared.session->game();
   }
-  if (!RunningBattle(*game) && !game->subGameRunning) {
+  if (!game->subGame && !game->subGameRunning) {
     game->subGameRunning = 1;  // what "@@CreateGame:sub" does
-    new SubGame(game, kProgressHooks);
+    game->subGame.Reset(new SubGame(game, kProgressHooks));
   }
   return *shared.session;
 }
@@ -104,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int count =
       PutLines(game.story->script(), std::string_view(reinterpret_cast<const char*>(data), size));
   for (int i = 0; i < count; ++i) {
-    SubGame* battle = RunningBattle(game);
+    SubGame* battle = game.subGame.get();
     ScriptObject* runner = game.story.get();
     if (!battle || !runner || !game.running) break;
     runner->script().line = i;

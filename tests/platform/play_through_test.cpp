@@ -133,12 +133,8 @@ std::vector<std::string> ReadLines(const fs::path& path) {
 kit::LoadCounts Counts() { return kit::State().loader->counts(); }
 
 int GameState(testing_support::GameHarness& harness) {
-  for (Actor* actor : harness.game().actors()) {
-    if (auto* battle = dynamic_cast<SubGame*>(actor); battle && battle->alive()) {
-      return battle->GetInt("GameState");
-    }
-  }
-  return -1;
+  const SubGame* battle = harness.game().subGame.get();
+  return battle ? battle->GetInt("GameState") : -1;
 }
 
 TEST(PlayThroughTest, NothingIsReadOnTheGameThreadAfterThePreloadAndEveryFrameIsAsRecorded) {

@@ -202,7 +202,7 @@ TEST_F(PowerUpTest, TheBattleEndingUnderTheShopClosesItUntouched) {
   // No wait line: the flow runs on and ends the battle while the shop is open.
   StartBattle({"@@PowerUp", "@@end:trial/script/next.txt,back"}, {{kPadRight}, {kPadB}, {kPadA}});
   harness.Step(2);
-  EXPECT_EQ(Find<SubGame>(), nullptr);
+  EXPECT_FALSE(game().subGame);
   EXPECT_EQ(shop(), nullptr);
   EXPECT_EQ(EffectsPlayed(), std::vector<std::string>{"Decision.ogg"});
   harness.Step(3 * kPressGap);

@@ -152,12 +152,7 @@ void Playthrough::StartLoop() {
   backAtTitle_ = false;
 }
 
-SubGame* Playthrough::battle() const {
-  for (Actor* actor : harness_.game().actors()) {
-    if (auto* found = dynamic_cast<SubGame*>(actor); found && found->alive()) return found;
-  }
-  return nullptr;
-}
+SubGame* Playthrough::battle() const { return harness_.game().subGame.get(); }
 
 std::string Playthrough::DebugText() { return kit::State().debugText; }
 
