@@ -108,8 +108,8 @@ Counts CountsNow() { return {heap_count::Counted(), gOpens.load(), gReads.load()
 
 // The bundled data, copied once per first script: the fight's goes straight
 // to the first fight of the story (the enemy, its move script and status,
-// the curtain, then play); the scene's waits and leaves the screen to the
-// bench's own sprites.
+// the curtain, then play); the scene's waits with nothing on the screen,
+// for the SDL backend's empty frame.
 fs::path CopyOfData(const char* firstScript) {
   char name[] = "/tmp/fight_bench_XXXXXX";
   const fs::path root = mkdtemp(name);

@@ -84,13 +84,7 @@ SDL_Texture* MakeCopy(SDL_Renderer* renderer, const kit::Image& image, const kit
     pixels = reordered.data();
     rowBytes = width * 4;
   }
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, layout, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (texture && SDL_UpdateTexture(texture, nullptr, pixels, rowBytes) != 0) {
-    SDL_DestroyTexture(texture);
-    return nullptr;
-  }
-  return texture;
+  return StaticTexture(renderer, layout, pixels, width, height, rowBytes);
 }
 
 }  // namespace

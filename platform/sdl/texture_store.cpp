@@ -5,6 +5,17 @@
 
 namespace sdl {
 
+SDL_Texture* StaticTexture(SDL_Renderer* renderer, Uint32 format, const void* pixels, int width,
+                           int height, int pitch) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (texture && SDL_UpdateTexture(texture, nullptr, pixels, pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  return texture;
+}
+
 SDL_Texture* TextureFromRgba(SDL_Renderer* renderer, const uint8_t* rgba, int width, int height,
                              int pitch) {
   std::vector<uint8_t> converted(static_cast<size_t>(width) * height * 4);
@@ -12,13 +23,7 @@ SDL_Texture* TextureFromRgba(SDL_Renderer* renderer, const uint8_t* rgba, int wi
                         converted.data(), width * 4) != 0) {
     return nullptr;
   }
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (texture && SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4) != 0) {
-    SDL_DestroyTexture(texture);
-    return nullptr;
-  }
-  return texture;
+  return StaticTexture(renderer, kTextureFormat, converted.data(), width, height, width * 4);
 }
 
 TextureStore::~TextureStore() { DropTextures(); }

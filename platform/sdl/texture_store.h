@@ -15,6 +15,11 @@
 
 namespace sdl {
 
+// A static texture of `pixels` laid out in `format`, rows `pitch` bytes
+// apart; null when the renderer refuses it.
+SDL_Texture* StaticTexture(SDL_Renderer* renderer, Uint32 format, const void* pixels, int width,
+                           int height, int pitch);
+
 // A static texture (kTextureFormat) of kit RGBA pixels, rows `pitch` bytes
 // apart; null when the renderer refuses it.
 SDL_Texture* TextureFromRgba(SDL_Renderer* renderer, const uint8_t* rgba, int width, int height,
