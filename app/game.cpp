@@ -38,9 +38,7 @@ bool Game::Initialize() {
   SetStringCodePage(65001);
 
   intSettings["MainState"] = std::make_shared<int>(0);
-  for (const char* name : {"MasterVolume", "BGMVolume", "SEVolume"}) {
-    floatSettings[name] = std::make_shared<float>(1.0f);
-  }
+  for (const char* name : kVolumeSettings) floatSettings[name] = std::make_shared<float>(1.0f);
   // A save killed before its rename leaves its temporary file behind.
   for (const char* path : {kConfigFilePath, kButtonMapPath, kSaveFilePath}) {
     RemoveStaleSaveTemporary(path);

@@ -2,7 +2,7 @@
 // what was saved before, and never stalls a frame: the bytes go to the kit's
 // writer thread, which replaces each file whole or leaves it as it was. The
 // writes of one file land in the order they were made, and a read of a file
-// (settings/small_file_reader.h) finds the last of them.
+// (files/small_file_reader.h) finds the last of them.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // Reading the files under "save/" whole, the counterpart of
-// settings/save_file_writer.h: a read finds the last write the game made of
+// files/save_file_writer.h: a read finds the last write the game made of
 // the file, waiting for it when it is still being written.
 #pragma once
 

@@ -27,10 +27,18 @@ Cell* Checked(Cell* cell, Lookup lookup, const char* kind, std::string_view name
   return cell;
 }
 
+// The shared cell under `name`, null when absent.
+template <typename Map>
+const typename Map::mapped_type* FindShared(const Map& values, std::string_view name,
+                                            Lookup lookup, const char* kind) {
+  auto it = values.find(name);
+  return Checked(it == values.end() ? nullptr : &it->second, lookup, kind, name);
+}
+
 template <typename Map>
 auto* FindCell(const Map& values, std::string_view name, Lookup lookup, const char* kind) {
-  auto it = values.find(name);
-  return Checked(it == values.end() ? nullptr : it->second.get(), lookup, kind, name);
+  const auto* shared = FindShared(values, name, lookup, kind);
+  return shared ? shared->get() : nullptr;
 }
 
 }  // namespace
@@ -81,10 +89,8 @@ int* Actor::GetIntPtr(std::string_view name, Lookup lookup) {
 }
 
 std::shared_ptr<float> Actor::FloatCell(std::string_view name, Lookup lookup) const {
-  auto it = floatValues.find(name);
-  std::shared_ptr<float> cell = it == floatValues.end() ? nullptr : it->second;
-  Checked(cell.get(), lookup, "float", name);
-  return cell;
+  const auto* shared = FindShared(floatValues, name, lookup, "float");
+  return shared ? *shared : nullptr;
 }
 
 int Actor::GetInt(std::string_view name, Lookup lookup) const {
@@ -123,10 +129,8 @@ void Actor::BindFloat(const std::string& name, const Actor& source, const std::s
 }
 
 void Actor::BindInt(const std::string& name, const Actor& source, const std::string& sourceName) {
-  auto it = source.intValues.find(sourceName);
-  Checked(it == source.intValues.end() ? nullptr : it->second.get(), Lookup::kRegistered, "int",
-          sourceName);
-  if (it != source.intValues.end()) intValues[name] = it->second;
+  const auto* cell = FindShared(source.intValues, sourceName, Lookup::kRegistered, "int");
+  if (cell) intValues[name] = *cell;
 }
 
 void Actor::SetPosition(Vector2 position) {

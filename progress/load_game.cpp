@@ -21,7 +21,8 @@ constexpr Vector2 kBoxCentre = {640.0f, 360.0f};
 constexpr Vector2 kBoxSize = {350.0f, 530.0f};
 constexpr Vector2 kBlockSize = {333.0f, 135.0f};
 constexpr float kBlockGap = 14.0f;
-constexpr float kFirstBlockTop = 185.0f;
+// The top left corner of slot 0's block, centred in the box.
+constexpr Vector2 kFirstBlock = {kBoxCentre.x - kBlockSize.x / 2.0f, 185.0f};
 constexpr float kLockSeconds = 1.0f;
 constexpr const char* kAfterLoadScript = "trial/script/basecamp.txt";
 constexpr const char* kAfterLoadLabel = "fromLoadGame";
@@ -67,12 +68,11 @@ LoadGameDraw::LoadGameDraw(LoadGame* screen, int drawOrder)
 LoadGameDraw::~LoadGameDraw() = default;
 
 void LoadGameDraw::Draw() {
-  const Vector2 first = screen_.firstBlock();
-  const float x = first.x;
+  const float x = kFirstBlock.x;
   const float blockW = kBlockSize.x;
   const float blockH = kBlockSize.y;
   auto blockTop = [&](int slot) {
-    return first.y + (blockH + kBlockGap) * static_cast<float>(slot);
+    return kFirstBlock.y + (blockH + kBlockGap) * static_cast<float>(slot);
   };
   const uint32_t white = PackColor(255, 255, 255);
   for (int slot = 0; slot < kSaveFileSlotCount; ++slot) {
@@ -123,7 +123,6 @@ LoadGame::LoadGame(Game* game, SubGame* owner, bool save)
   SetPosition({kBoxCentre.x, kBoxCentre.y - box->innerSize.y / 2.0f});
   titleText->SetOffset({0.0f, 14.0f});
   helpText->SetOffset({0.0f, 46.0f});
-  firstBlock_ = {kBoxCentre.x - kBlockSize.x / 2.0f, kFirstBlockTop};
   ReadSaveFile();
 }
 

@@ -12,7 +12,6 @@
 #include "framework/actor_link.h"
 #include "framework/highlight_pulse.h"
 #include "framework/sprite_component.h"
-#include "framework/vector2.h"
 #include "progress/save_file.h"
 #include "progress/save_slot_values.h"
 
@@ -54,8 +53,6 @@ class LoadGame : public Actor {
   // After a save or a delete every button is ignored for a second.
   bool locked() const { return locked_; }
   int brightness() const { return pulse_.bright; }
-  // The top left corner of slot 0's block.
-  Vector2 firstBlock() const { return firstBlock_; }
 
  private:
   // A write of "save/a" handed over and not yet known to be on the disk,
@@ -86,7 +83,6 @@ class LoadGame : public Actor {
   std::deque<SlotWrite> writes;  // oldest first, as the kit carries them out
   float noticeLeft = 0.0f;       // seconds the help line still shows the notice
   int cursor_ = 0;
-  Vector2 firstBlock_ = {0.0f, 0.0f};
   bool locked_ = false;
   float lockedTime_ = 0.0f;  // seconds of the lock gone by
   HighlightPulse pulse_;

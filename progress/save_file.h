@@ -40,7 +40,7 @@ int ReadSaveBytes(std::string_view scrambled, Actor& subGame);
 std::string SaveFileBytes(const Actor& subGame);
 
 // Hands over `subGame`'s three slots to replace "save/a" whole, making
-// "save/" when missing (settings/save_file_writer.h): the ticket of the
+// "save/" when missing (files/save_file_writer.h): the ticket of the
 // write. On failure the old file stays and the debug text says so.
 int WriteSaveFile(const Actor& subGame);
 

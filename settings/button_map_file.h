@@ -11,7 +11,7 @@ bool ButtonMapFileExists();
 // Fills `codes` from the file when it is good; leaves them alone otherwise.
 bool ReadButtonMap(int (&codes)[kButtonMapSize]);
 
-// Hands the file over to be replaced whole (settings/save_file_writer.h);
+// Hands the file over to be replaced whole (files/save_file_writer.h);
 // false when it could not even be handed over. On failure the old file
 // stays and the debug text says so.
 bool WriteButtonMap(const int (&codes)[kButtonMapSize]);

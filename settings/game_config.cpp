@@ -198,8 +198,8 @@ void GameConfig::StepVolume(int volumeItem) {
     return;
   }
   g.PlaySound("se,CursorMove");
-  // In float, as the file stores it: each step reads back as the same step.
-  *volume = static_cast<float>(next) * 0.1f;
+  // As the file reads it back: each step saves and loads as the same step.
+  *volume = VolumeOfStep(next);
   if (volumeItem != kSeVolume) SetSoundVolume(g.BgmVolume(1.0f), g.currentBgm);
   if (volumeItem != kBgmVolume) g.ApplySeVolume();
 }
