@@ -76,9 +76,7 @@ TEST_P(HostileEffectsTest, RunsAFewHundredFramesAndSaysWhatItRefused) {
   }
   ASSERT_EQ(&battle(), &b);
   if (c.endsItsEffects) {
-    int busy = 0;
-    for (const auto& effect : b.effects.effectPool) busy += effect.get()->visible ? 1 : 0;
-    EXPECT_EQ(busy, 0);
+    EXPECT_TRUE(BusyEffects(b).empty());
   }
   EXPECT_EQ(harness.game().running, 1);
   EXPECT_NE(harness.DebugText().find(c.message), std::string::npos) << harness.DebugText();
