@@ -12,6 +12,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "tests/archive/archive_fixture.h"
+#include "tests/support/lines.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
@@ -22,9 +23,7 @@ constexpr const char* kFirst = "trial/script/firstreade.txt";
 
 // The lines, then a wait that outlasts the run.
 std::string Script(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text + "@@waite:time,100\n@@leadEnd\n";
+  return testing_support::JoinLines(lines) + "@@waite:time,100\n@@leadEnd\n";
 }
 
 struct MessageCase {

@@ -14,23 +14,19 @@
 #include "story/img_object.h"
 #include "story/script_object.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/lines.h"
 #include "tests/support/playthrough.h"
 
 namespace {
 
 using testing_support::GameHarness;
+using testing_support::JoinLines;
 using testing_support::Playthrough;
 using testing_support::ProgressValues;
 
 // Far more frames than a route takes (the whole game about 4,800 frames,
 // 75 seconds of play).
 constexpr int kFrameLimit = 30000;
-
-std::string Joined(const std::vector<std::string>& entries) {
-  std::string text;
-  for (const std::string& entry : entries) text += entry + "\n";
-  return text;
-}
 
 // One play-through, shared by the tests that look at it.
 class PlaythroughTest : public ::testing::Test {
@@ -72,7 +68,7 @@ int PlaythroughTest::decodedOnGameThread = 0;
 int PlaythroughTest::openedOnGameThread = 0;
 
 TEST_F(PlaythroughTest, TheStoryGoesFromTheTitleThroughEveryScreenToTheEndingAndBack) {
-  ASSERT_TRUE(finished) << "stuck after:\n" << Joined(player->trace) << Playthrough::DebugText();
+  ASSERT_TRUE(finished) << "stuck after:\n" << JoinLines(player->trace) << Playthrough::DebugText();
   // "at:" is the line the runner stands on one frame after a screen closed:
   // the line after "@@Result"; after a save, the menu the line after its
   // skipped one jumps to; after the shop, the second line after its wait;
@@ -94,7 +90,7 @@ TEST_F(PlaythroughTest, TheStoryGoesFromTheTitleThroughEveryScreenToTheEndingAnd
       "file:basecamp.txt",
       "choose:next", "file:story_6.txt", "choose:toTitle", "file:firstreade.txt",
       "title"};
-  EXPECT_EQ(Joined(player->trace), Joined(route));
+  EXPECT_EQ(JoinLines(player->trace), JoinLines(route));
   EXPECT_EQ(harness->game().subGameRunning, 0);
   for (const char* complaint : {"ScriptError", "読み込", "開けません", "見つかりません", "存在しません"}) {
     EXPECT_EQ(Playthrough::DebugText().find(complaint), std::string::npos)
@@ -106,13 +102,13 @@ TEST_F(PlaythroughTest, TheStoryGoesFromTheTitleThroughEveryScreenToTheEndingAnd
 // scripts, the battle, the files the battle reads) and came from the loader
 // threads: the game thread never waits on the disk or a decoder.
 TEST_F(PlaythroughTest, NothingIsDecodedOrOpenedOnTheGameThreadAfterThePreload) {
-  ASSERT_TRUE(finished) << "stuck after:\n" << Joined(player->trace);
+  ASSERT_TRUE(finished) << "stuck after:\n" << JoinLines(player->trace);
   EXPECT_EQ(decodedOnGameThread, 0);
   EXPECT_EQ(openedOnGameThread, 0);
 }
 
 TEST_F(PlaythroughTest, TheSaveFileGivesBackWhatWasSaved) {
-  ASSERT_TRUE(finished) << "stuck after:\n" << Joined(player->trace);
+  ASSERT_TRUE(finished) << "stuck after:\n" << JoinLines(player->trace);
   const ProgressValues& saved = player->savedSlot;
   // The save took the running values: chapter 3 won, the first win's gems.
   EXPECT_TRUE(saved.SameNumbers(player->savedRunning))
@@ -127,7 +123,7 @@ TEST_F(PlaythroughTest, TheSaveFileGivesBackWhatWasSaved) {
 }
 
 TEST_F(PlaythroughTest, TheTitlesContinueAndTheEndingsSaveLeadIntoASecondRound) {
-  ASSERT_TRUE(finished) << "stuck after:\n" << Joined(player->trace);
+  ASSERT_TRUE(finished) << "stuck after:\n" << JoinLines(player->trace);
   using testing_support::FightOutcome;
   using testing_support::Route;
   // From the title's continue, the save of the first chapter leads through
@@ -137,26 +133,26 @@ TEST_F(PlaythroughTest, TheTitlesContinueAndTheEndingsSaveLeadIntoASecondRound) 
       {FightOutcome::kWin, FightOutcome::kWin}};
   const ProgressValues chapterThree = player->savedSlot;
   player->Follow(toTheEnding);
-  ASSERT_TRUE(player->PlayOnce(kFrameLimit)) << "stuck after:\n" << Joined(player->trace);
+  ASSERT_TRUE(player->PlayOnce(kFrameLimit)) << "stuck after:\n" << JoinLines(player->trace);
   EXPECT_EQ(player->loaded, chapterThree);
   EXPECT_EQ(player->savedSlot.storyProgress, 2);
   EXPECT_EQ(player->savedSlot.roundCount, 1);
-  EXPECT_NE(Joined(player->trace).find("file:story_6.txt\nchoose:clearSave\nsaved\n"),
+  EXPECT_NE(JoinLines(player->trace).find("file:story_6.txt\nchoose:clearSave\nsaved\n"),
             std::string::npos)
-      << Joined(player->trace);
+      << JoinLines(player->trace);
   // ...which continues into the base camp, where the rematch refuses the
   // round's own difficulty for an opponent not beaten in it and takes the
   // one below.
   const Route secondRound = {{{1, "continue"}, {2, "rematch"}, {5, "title"}}, {FightOutcome::kWin}};
   player->Follow(secondRound);
-  ASSERT_TRUE(player->PlayOnce(kFrameLimit)) << "stuck after:\n" << Joined(player->trace);
+  ASSERT_TRUE(player->PlayOnce(kFrameLimit)) << "stuck after:\n" << JoinLines(player->trace);
   EXPECT_EQ(player->loaded.roundCount, 1);
-  EXPECT_EQ(Joined(player->trace),
-            Joined({"choose:continue", "loaded", "saveLoad:closed", "file:basecamp.txt",
-                    "at:@@SetGameState:none", "choose:rematch", "rematch:closed",
-                    "file:rematch.txt", "at:@@msgoff", "fight:won", "result:closed",
-                    "at:@@CurtainClause", "file:basecamp.txt", "choose:title",
-                    "file:firstreade.txt", "title"}));
+  EXPECT_EQ(JoinLines(player->trace),
+            JoinLines({"choose:continue", "loaded", "saveLoad:closed", "file:basecamp.txt",
+                        "at:@@SetGameState:none", "choose:rematch", "rematch:closed",
+                        "file:rematch.txt", "at:@@msgoff", "fight:won", "result:closed",
+                        "at:@@CurtainClause", "file:basecamp.txt", "choose:title",
+                        "file:firstreade.txt", "title"}));
   EXPECT_EQ(Playthrough::DebugText().find("ScriptError"), std::string::npos)
       << Playthrough::DebugText();
 }
@@ -183,13 +179,13 @@ TEST(PlaythroughLeadIn, AChaptersLeadInPlayedAgainAfterARetreatShowsItsSpeaker) 
   bool wentOn = false;
   for (; frames < kFrameLimit; ++frames) {
     player.PlayFrame();
-    wentOn = wentOn || Joined(player.trace).find("choose:next") != std::string::npos;
+    wentOn = wentOn || JoinLines(player.trace).find("choose:next") != std::string::npos;
     if (wentOn && chapterLineIs("@@name:アカリ")) break;
   }
-  ASSERT_LT(frames, kFrameLimit) << "stuck after:\n" << Joined(player.trace);
-  EXPECT_NE(Joined(player.trace).find("fight:lost\nchoose:retreat\nfile:basecamp.txt\n"),
+  ASSERT_LT(frames, kFrameLimit) << "stuck after:\n" << JoinLines(player.trace);
+  EXPECT_NE(JoinLines(player.trace).find("fight:lost\nchoose:retreat\nfile:basecamp.txt\n"),
             std::string::npos)
-      << Joined(player.trace);
+      << JoinLines(player.trace);
   EXPECT_NE(FindStoryImage(harness.game(), "akari"), nullptr);
 }
 

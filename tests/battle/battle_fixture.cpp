@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/game.h"
+#include "tests/support/lines.h"
 
 namespace battle_testing {
 
@@ -10,9 +11,7 @@ void BattleTest::WriteEffects(const std::vector<std::vector<std::string>>& scrip
   std::string list;
   for (size_t i = 0; i < scripts.size(); ++i) {
     const std::string path = "trial/fx/" + std::to_string(i) + ".txt";
-    std::string text;
-    for (const std::string& line : scripts[i]) text += line + "\n";
-    harness.tree().Write(path, text);
+    harness.tree().Write(path, testing_support::JoinLines(scripts[i]));
     list += path + "\n";
   }
   harness.tree().Write("trial/script_list.txt", list);

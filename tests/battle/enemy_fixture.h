@@ -11,6 +11,7 @@
 #include "battle/enemy.h"
 #include "platform/kit.h"
 #include "tests/battle/battle_fixture.h"
+#include "tests/support/lines.h"
 
 namespace battle_testing {
 
@@ -39,10 +40,8 @@ class EnemyBattleTest : public BattleTest {
 
  private:
   void Write(const std::string& folder, const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
     harness.tree().Write("trial/script/" + folder + "/" + (folder == "move" ? "m" : "s") + ".txt",
-                         text + "@@ReadEnd\n");
+                         testing_support::JoinLines(lines) + "@@ReadEnd\n");
   }
 };
 

@@ -13,12 +13,14 @@
 #include "framework/sprite_component.h"
 #include "platform/kit.h"
 #include "tests/battle/battle_fixture.h"
+#include "tests/support/lines.h"
 
 namespace {
 
 using battle_testing::BattleTest;
 using battle_testing::BusyEffects;
 using battle_testing::Put;
+using testing_support::JoinLines;
 
 constexpr const char* kHostile = "trial/fx/hostile.txt";
 
@@ -34,12 +36,6 @@ struct HostileCase {
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
 
 std::string NamedTimes(int times) {
   std::string list;
@@ -76,9 +72,7 @@ TEST_P(HostileEffectsTest, RunsAFewHundredFramesAndSaysWhatItRefused) {
   }
   ASSERT_EQ(&battle(), &b);
   if (c.endsItsEffects) {
-    int busy = 0;
-    for (const auto& effect : b.effects.effectPool) busy += effect.get()->visible ? 1 : 0;
-    EXPECT_EQ(busy, 0);
+    EXPECT_TRUE(BusyEffects(b).empty());
   }
   EXPECT_EQ(harness.game().running, 1);
   EXPECT_NE(harness.DebugText().find(c.message), std::string::npos) << harness.DebugText();
@@ -88,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, HostileEffectsTest,
     ::testing::Values(
         HostileCase{"NoEndLine",
-                    Lines({"@@AAAAAA", "@@print:x"}),
+                    JoinLines({"@@AAAAAA", "@@print:x"}),
                     "",
                     {},
                     "エフェクトスクリプト 0 が @@end なしで終わりました"},
@@ -105,40 +99,41 @@ INSTANTIATE_TEST_SUITE_P(
                     "hostile.txt は UTF-16 LE で保存されています"},
         // Cut, and the script goes on to its end line.
         HostileCase{"LineBeyondTheLoader",
-                    Lines({std::string(600, 'x'), "@@end"}),
+                    JoinLines({std::string(600, 'x'), "@@end"}),
                     "",
                     {},
                     "error: 文字数が多すぎます(LINE:0)\n",
                     true},
         HostileCase{"TooManyLines",
-                    Lines(std::vector<std::string>(150, "@@AAAAAA")),
+                    JoinLines(std::vector<std::string>(150, "@@AAAAAA")),
                     "",
                     {},
                     "の行数が多すぎます"},
         HostileCase{"HostileNumbers",
-                    Lines({"@@SetImg:Ult,2147483647", "@@SetExRate:nan", "@@AddPosition:inf,-1e39",
-                           "@@SetInt:ImgNum,2147483647", "@@ReSetAnime", "@@SetFloat:NowHP,Div,0",
-                           "@@Damage:99999999999", "@@BreakDmg:1", "@@HomingDmg:-1",
-                           "@@EffectRush:2147483647,Attack,player,1e38,x,1e38",
-                           "@@waite:time,1e999", "@@end"}),
+                    JoinLines({"@@SetImg:Ult,2147483647", "@@SetExRate:nan",
+                               "@@AddPosition:inf,-1e39", "@@SetInt:ImgNum,2147483647",
+                               "@@ReSetAnime", "@@SetFloat:NowHP,Div,0",
+                               "@@Damage:99999999999", "@@BreakDmg:1", "@@HomingDmg:-1",
+                               "@@EffectRush:2147483647,Attack,player,1e38,x,1e38",
+                               "@@waite:time,1e999", "@@end"}),
                     "",
                     {},
                     "@@SetImg: 絵の番号 2147483671 は表にありません"},
         HostileCase{"EmptyAndUnknownCommands",
-                    Lines({"@@SetImg:", "@@", ":", "@@img:", "@@img:" + std::string(190, 'y'),
-                           "@@sound:", "@@sound:se,", "@@EffectRush:", "@@EffectRush:5",
-                           "@@waite:time", "@@waite:", "@@Heling:enemy", "@@Heling", "@@end"}),
+                    JoinLines({"@@SetImg:", "@@", ":", "@@img:", "@@img:" + std::string(190, 'y'),
+                               "@@sound:", "@@sound:se,", "@@EffectRush:", "@@EffectRush:5",
+                               "@@waite:time", "@@waite:", "@@Heling:enemy", "@@Heling", "@@end"}),
                     "",
                     {},
                     "EffectScriptObject::SetAnimation error"},
         HostileCase{"ListOfMissingFiles",
-                    Lines({"@@end"}),
+                    JoinLines({"@@end"}),
                     "trial/fx/a.txt\ntrial/fx/b.txt\n" + NamedTimes(1),
                     {},
                     "スクリプト trial/fx/a.txt を読み込みませんでした"},
         HostileCase{
             "FlowWithBadNumbers",
-            Lines({"@@waite:time,0.1", "@@end"}),
+            JoinLines({"@@waite:time,0.1", "@@end"}),
             "",
             {"@@CallEffect:x/,44,nan,inf", "@@CallEffect:x/,45,1,1", "@@CallEffect",
              "@@EffectRush:2147483647,x/,0,1e38,1e38,1e38,x,1e38", "@@EffectRush:3,x/,99999999999"},
@@ -228,7 +223,7 @@ TEST_P(HostileEffectLineTest, SaysWhatItIgnoredAndGoesOn) {
   const LineCase& c = GetParam();
   std::vector<std::string> lines = c.lines;
   lines.insert(lines.end(), {"@@print:went on", "@@waite:stop"});
-  harness.tree().Write(kHostile, Lines(lines));
+  harness.tree().Write(kHostile, JoinLines(lines));
   harness.tree().Write("trial/script_list.txt", NamedTimes(27));
   StartBattle();
   ClearDebugText();

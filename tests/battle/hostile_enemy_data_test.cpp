@@ -15,6 +15,7 @@
 #include "platform/key_codes.h"
 #include "platform/kit.h"
 #include "tests/battle/enemy_fixture.h"
+#include "tests/support/lines.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 // Lines with their line feeds and the end line.
 std::string File(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text + "@@ReadEnd\n";
+  return testing_support::JoinLines(lines) + "@@ReadEnd\n";
 }
 
 std::string ManyLines(int count) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/story/headless_kit_test.h"
+#include "tests/support/lines.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
@@ -22,9 +23,7 @@ class MiniScriptTest : public HeadlessKitTest {
  protected:
   // Writes the lines, each with its line feed, then "@@ReadEnd", and loads.
   int LoadLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    tree.Write(kPath, text + "@@ReadEnd\n");
+    tree.Write(kPath, testing_support::JoinLines(lines) + "@@ReadEnd\n");
     return script->Load(kPath);
   }
 

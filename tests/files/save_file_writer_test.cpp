@@ -69,8 +69,7 @@ TEST_F(SaveFileWriterTest, AStaleTemporaryFileIsReplaced) {
 // not the game's to remove, standing at both temporary names, block it for
 // everyone.
 TEST_F(SaveFileWriterTest, ABlockedWriteKeepsTheOldFileAndSaysSoWhenTheGameNextLooks) {
-  tree.Write("save/config.txt.tmp/kept", "x");
-  tree.Write("save/config.txt.tmp2/kept", "x");
+  tree.BlockWrites(kSaved);
   const int write = WriteSaveFileWhole(kSaved, "new\n");
   EXPECT_GT(write, 0);
   EXPECT_EQ(tree.Read(kSaved), "old\n");

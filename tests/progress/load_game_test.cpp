@@ -61,12 +61,6 @@ class LoadGameTest : public BattleScreenTest {
     ScrambleSaveText(plain);
     harness.tree().Write(kSaveFilePath, plain);
   }
-  // Folders that are not the game's to remove at both names a write puts
-  // its temporary file at: no save can be written.
-  void BlockSaves() {
-    harness.tree().Write("save/a.tmp/kept", "not the game's");
-    harness.tree().Write("save/a.tmp2/kept", "not the game's");
-  }
   // Steps to the end of the frame in which the slot's "_existence" becomes
   // `existence`: the frame of a save or a delete, whose write the screen
   // looks at from the next frame on.
@@ -281,7 +275,7 @@ TEST_F(LoadGameTest, AModeThatIsNotANumberOpensNothing) {
 // says so where the player looks, and the debug text says which file.
 TEST_F(LoadGameTest, AFailedSaveShowsANoticeAndTheSlotAsTheFileHoldsIt) {
   StartBattle(Flow("@@LoadGame:1"), {{kPadB}});
-  BlockSaves();  // once the battle has made the file
+  harness.tree().BlockWrites(kSaveFilePath);  // once the battle has made the file
   SetRunningValues();
   StepUntilExistence(0, 1);
   SubGame& b = battle();
@@ -307,7 +301,7 @@ TEST_F(LoadGameTest, AFailedSaveShowsANoticeAndTheSlotAsTheFileHoldsIt) {
 TEST_F(LoadGameTest, AFailedDeleteShowsTheSlotStillThere) {
   WriteUsedSlot();
   StartBattle(Flow("@@LoadGame:0"), {{kPadDown}, {kPadY}});
-  BlockSaves();
+  harness.tree().BlockWrites(kSaveFilePath);
   StepUntilExistence(1, 0);
   EXPECT_EQ(Lines(1), kDeletedLines);
   WaitForFileWrites();
@@ -326,7 +320,7 @@ TEST_F(LoadGameTest, SavesThatFailOneAfterTheOtherLeaveEverySlotAsTheFileHoldsIt
   presses.push_back({kPadDown});
   presses.push_back({kPadB});
   StartBattle(Flow("@@LoadGame:1"), presses);
-  BlockSaves();
+  harness.tree().BlockWrites(kSaveFilePath);
   SetRunningValues();
   harness.Step(kFirstPress + 16 * kPressGap);
   EXPECT_EQ(screen()->cursor(), 1);

@@ -23,12 +23,6 @@ const std::string kNotWritten = "save/aが書き込めませんでした\n";
 const std::string kKeptAside = "save/aは読めないので、上書きしないようsave/a.badに移します\n";
 constexpr const char* kKeptPath = "save/a.bad";
 
-// Blocks both names a write may put its temporary file at, with folders
-// that are not the game's to remove.
-void BlockTemporaryNames(const testing_support::TempTree& tree) {
-  for (const char* name : {"save/a.tmp/kept", "save/a.tmp2/kept"}) tree.Write(name, "not the game's");
-}
-
 TEST_F(SaveFileTest, EnsureMakesTheFolderAndAFileOfThreeEmptySlots) {
   ASSERT_FALSE(std::filesystem::exists("save"));
   EnsureSaveFile();
@@ -164,7 +158,7 @@ TEST_F(SaveFileTest, WriterMakesTheFolderWhenMissing) {
 TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndSaysSo) {
   EnsureSaveFile();
   const std::string before = tree.Read(kSaveFilePath);
-  BlockTemporaryNames(tree);  // the temporary file cannot be made
+  tree.BlockWrites(kSaveFilePath);  // the temporary file cannot be made
   FillSlots();
   const int write = WriteSaveFile(subGame);
   FinishWrites();

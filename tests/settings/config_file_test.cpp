@@ -138,8 +138,7 @@ TEST_F(ConfigFileTest, SaveMakesTheMissingFolder) {
 // block it for everyone. The next frame says so.
 TEST_F(ConfigFileTest, BlockedWriteKeepsTheOldFileAndSaysSo) {
   harness.tree().Write("save/config.txt", HashedText({1, 2, 3}));
-  harness.tree().Write("save/config.txt.tmp/kept", "x");
-  harness.tree().Write("save/config.txt.tmp2/kept", "x");
+  harness.tree().BlockWrites("save/config.txt");
   game().SaveConfig();
   WaitForFileWrites();
   harness.Step();

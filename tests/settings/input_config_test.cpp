@@ -182,8 +182,7 @@ TEST_F(InputConfigTest, NothingIsTakenUntilEverythingIsLetGo) {
 // tried, before that frame's story line.
 TEST_F(InputConfigTest, ABlockedWriteKeepsTheOldFileButTheNewMapApplies) {
   harness.tree().Write("save/CC.txt", HashedText(PadMap()));
-  harness.tree().Write("save/CC.txt.tmp/kept", "x");
-  harness.tree().Write("save/CC.txt.tmp2/kept", "x");
+  harness.tree().BlockWrites("save/CC.txt");
   kit::InputScript input;
   const int last = TapAll(input, kCodes, 3);
   StartWith(Opening("new"), input);

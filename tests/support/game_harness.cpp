@@ -7,6 +7,7 @@
 #include "battle/effect_kind.h"
 #include "platform/kit.h"
 #include "story/script_object.h"
+#include "tests/support/lines.h"
 
 namespace testing_support {
 
@@ -43,10 +44,7 @@ void GameHarness::UseBundledData() {
 }
 
 void GameHarness::WriteScript(const std::string& path, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  text += "@@leadEnd\n";
-  tree_.Write(path, text);
+  tree_.Write(path, JoinLines(lines) + "@@leadEnd\n");
 }
 
 void GameHarness::Start(const headless::Options& options) {

@@ -61,6 +61,10 @@ void TempTree::MakeDir(const std::string& path) const {
   fs::create_directories(fs::path(root_) / path);
 }
 
+void TempTree::BlockWrites(const std::string& path) const {
+  for (const char* suffix : {".tmp", ".tmp2"}) Write(path + suffix + "/kept", "not the game's");
+}
+
 void TempTree::CopyFromData(const std::string& path) const {
   fs::path target = fs::path(root_) / path;
   fs::create_directories(target.parent_path());

@@ -23,6 +23,10 @@ class TempTree {
   // Writes a PNG of the given size filled with one colour.
   void WritePng(const std::string& path, int width, int height, uint32_t rgba = 0xff8040ffu) const;
   void MakeDir(const std::string& path) const;
+  // Puts folders that are not the game's to remove at both names a save of
+  // `path` puts its temporary file at: no write of that file can be made,
+  // whoever runs the test (permission bits would not stop root).
+  void BlockWrites(const std::string& path) const;
   // Copies a file of the bundled data tree (data/<path>) to the same path.
   void CopyFromData(const std::string& path) const;
   std::string Read(const std::string& path) const;
