@@ -1,7 +1,6 @@
 // Reading the effect scripts: the list file names them, one path a line, and
 // the list order is the script index.
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,11 +23,10 @@ bool FileOpens(const char* path) {
   return true;
 }
 
-// One line of the list without its line break; false at the end of the file.
+// One line of the list (the kit drops its line break); false at the end of
+// the file.
 bool ReadListLine(int list, char (&line)[512]) {
-  if (ReadTextLine(line, sizeof line, list) < 0) return false;
-  line[std::strcspn(line, "\r\n")] = '\0';
-  return true;
+  return ReadTextLine(line, sizeof line, list) >= 0;
 }
 
 // The paths the list names, in order, up to its first empty line. Paths
@@ -36,13 +34,10 @@ bool ReadListLine(int list, char (&line)[512]) {
 std::vector<std::string> ListedPaths(int list) {
   std::vector<std::string> paths;
   char path[512];
-  bool ended = false;
-  while (!ended && ReadListLine(list, path)) {
-    ended = path[0] == '\0';
-    if (!ended) paths.emplace_back(path);
-  }
+  while (ReadListLine(list, path) && path[0] != '\0') paths.emplace_back(path);
+  // Nothing is left to count when the list ended with the file.
   int unread = 0;
-  while (ended && ReadListLine(list, path)) unread += path[0] != '\0';
+  while (ReadListLine(list, path)) unread += path[0] != '\0';
   if (unread > 0) {
     PrintDebugText("%s %zu 行目: 空行で一覧が終わるため、後の %d 行は読みません\n", kListPath,
                    paths.size() + 1, unread);

@@ -4,6 +4,7 @@
 
 #include "battle/progress_hooks.h"
 #include "battle/rematch.h"
+#include "battle/script_command.h"
 #include "battle/sub_game.h"
 #include "files/split_fields.h"
 #include "framework/number_text.h"
@@ -40,10 +41,7 @@ void PrefetchEnemy(const char* argument, Scan& scan) {
   if (scan.battle) scan.battle->PrefetchEnemyLook(argument);
 }
 
-struct NamingCommand {
-  const char* word;
-  void (*prefetch)(const char* argument, Scan& scan);
-};
+using NamingCommand = ScriptCommand<const char*, Scan&>;
 
 // "@@CreateGame" is the story's word; what it builds is the battle.
 constexpr NamingCommand kNamingCommands[] = {
@@ -64,7 +62,5 @@ FlowReadAhead::FlowReadAhead(SubGame* battle, const ProgressHooks& progress)
 }
 
 void FlowReadAhead::ReadAhead(const char* word, const char* argument) {
-  for (const NamingCommand& command : kNamingCommands) {
-    if (std::strcmp(word, command.word) == 0) command.prefetch(argument, scan_);
-  }
+  RunScriptCommand(kNamingCommands, word, argument, scan_);
 }

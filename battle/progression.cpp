@@ -1,10 +1,33 @@
 #include "battle/progression.h"
 
-#include "battle/progression_values.h"
+#include "battle/game_state.h"
 #include "framework/actor.h"
 #include "framework/number_text.h"
 
 namespace {
+
+enum class Kind { kInt, kFloat, kText };
+
+struct Value {
+  const char* name;
+  Kind kind;
+  float number;
+  const char* text;
+};
+
+// What a new play-through starts from, in the order of registration; a new
+// game sets every one of these back.
+constexpr Value kProgression[] = {
+    {"TimSec", Kind::kInt, 0, nullptr},        {"TimMin", Kind::kInt, 0, nullptr},
+    {"TimHor", Kind::kInt, 0, nullptr},        {"TimCnt", Kind::kFloat, 0, nullptr},
+    {"UseDataNum", Kind::kInt, 0, nullptr},    {"StoryProgress", Kind::kInt, 0, nullptr},
+    {"RoundCnt", Kind::kInt, 0, nullptr},      {"SaveRoundCnt", Kind::kInt, 0, nullptr},
+    {"HaveEXP", Kind::kInt, 0, nullptr},       {"GameState", Kind::kInt, kGameIdle, nullptr},
+    {"GameJudgeTim", Kind::kFloat, 3, nullptr}, {"GameJudgeCnt", Kind::kFloat, 0, nullptr},
+    {"GameTimSec", Kind::kInt, 0, nullptr},    {"GameTimMin", Kind::kInt, 0, nullptr},
+    {"GameTimCnt", Kind::kFloat, 0, nullptr},  {"YMDT", Kind::kText, 0, "0000/00/00 00:00:00"},
+    {"SetGotoLabel", Kind::kText, 0, "none"},
+};
 
 // Adds the counted time; true once more than a whole second has gathered,
 // which starts the count again (the excess is dropped).
@@ -24,9 +47,26 @@ void CarryPast60(int& unit, int& next) {
 
 }  // namespace
 
-void Progression::Register() { RegisterProgressionValues(holder_); }
+void Progression::Register() {
+  for (const Value& value : kProgression) {
+    switch (value.kind) {
+      case Kind::kInt: holder_.AddInt(value.name, static_cast<int>(value.number)); break;
+      case Kind::kFloat: holder_.AddFloat(value.name, value.number); break;
+      case Kind::kText: holder_.AddString(value.name, value.text); break;
+    }
+  }
+  holder_.AddString("SetPoseLabel", "pose");
+}
 
-void Progression::StartNewGame() { ResetProgressionValues(holder_); }
+void Progression::StartNewGame() {
+  for (const Value& value : kProgression) {
+    switch (value.kind) {
+      case Kind::kInt: holder_.SetInt(value.name, static_cast<int>(value.number)); break;
+      case Kind::kFloat: holder_.SetFloat(value.name, value.number); break;
+      case Kind::kText: holder_.SetString(value.name, value.text); break;
+    }
+  }
+}
 
 void Progression::ResetBattleClock() {
   holder_.SetInt("GameTimMin", 0);

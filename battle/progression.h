@@ -1,9 +1,10 @@
 // The play-through's progression as the battle object keeps it: play time,
 // story progress, gems, story round and round count, the battle's state,
-// clock and judge delay, the two jump labels and the save slots. They are
-// the battle object's named values, where scripts, the save screen and the
-// shop reach them by name; this type registers them, starts a new game and
-// runs the clocks.
+// clock and judge delay and the two jump labels. They are the battle
+// object's named values, where scripts, the save screen and the shop reach
+// them by name; this type registers them, starts a new game and runs the
+// clocks. The save slots' records, registered right after them, are
+// progress/'s (ProgressHooks).
 #pragma once
 
 class Actor;
