@@ -17,6 +17,9 @@ constexpr int kSaveSlotFieldCount = 14;
 // The chapters of the story, as the save screen counts them; a story
 // progress of 0 stands before the first.
 constexpr int kStoryChapters = 11;
+// A story may count one past them: 12 opens every row of the rematch list,
+// a save keeps it and the save screen shows it as "12/11".
+constexpr int kHighestStoryProgress = kStoryChapters + 1;
 
 struct SaveSlotField {
   const char* suffix;
@@ -28,12 +31,12 @@ struct SaveSlotField {
 
 inline constexpr SaveSlotField kSaveSlotFields[kSaveSlotFieldCount] = {
     {"_existence", false},
-    {"_hor", false},
-    {"_min", false},
-    {"_storyProgress", false, 0, kStoryChapters},
+    {"_hor", false, 0},
+    {"_min", false, 0},
+    {"_storyProgress", false, 0, kHighestStoryProgress},
     {"_roundCnt", false, 0},
     {"_YearMonthDateTime", true},
-    {"_gem", false},
+    {"_gem", false, 0},
     {"_hp", false, 0, kUpgradeLevels},
     {"_mp", false, 0, kUpgradeLevels},
     {"_sp", false, 0, kUpgradeLevels},

@@ -355,6 +355,21 @@ TEST_F(LoadGameTest, ADamagedFileIsKeptAsideAndTheSaveWritesANewOne) {
   EXPECT_EQ(HelpLine(), kHelpLine);
 }
 
+// The story may count one past its last chapter: a save keeps that, the
+// screen shows it over the chapters, and the file reads back unchanged.
+TEST_F(LoadGameTest, AStoryProgressOfTwelveIsSavedShownAndReadBackUnchanged) {
+  StartBattle({"@@SetStoryProgress:12", "@@LoadGame:1", "@@print:passed over", "@@waite:menu"},
+              {{kPadB}});
+  harness.Step(kFirstPress + kPressGap);
+  ASSERT_NE(screen(), nullptr);
+  EXPECT_EQ(Lines(0)[3], "進行度　　　12/11");
+  Actor copy(&harness.game());
+  RegisterSaveSlotValues(copy);
+  ASSERT_EQ(ReadSaveFile(copy), 0);
+  EXPECT_EQ(copy.GetInt("0_storyProgress"), 12);
+  EXPECT_EQ(harness.DebugText(), "");
+}
+
 // Levels, rounds and chapters a game cannot have saved are brought into
 // range as the slot is read: the shop then sells the next level at its
 // price, where a level of -4 made it free.
@@ -365,10 +380,10 @@ TEST_F(LoadGameTest, ALoadedSlotOutOfRangeReachesTheShopWithinItsLimits) {
                       {"@@label:fromLoadGame", "@@print:passed over", "@@PowerUp", "@@waite:menu"});
   StartBattle(Flow("@@LoadGame:0"), {{kPadDown}, {kPadB}});
   harness.Step(kFirstPress);
-  EXPECT_EQ(Lines(1)[3], "進行度　　　11/11");
+  EXPECT_EQ(Lines(1)[3], "進行度　　　12/11");
   harness.Step(2 * kPressGap);
   SubGame& b = battle();
-  EXPECT_EQ(b.GetInt("StoryProgress"), 11);
+  EXPECT_EQ(b.GetInt("StoryProgress"), 12);
   EXPECT_EQ(b.GetInt("SaveRoundCnt"), 0);
   EXPECT_EQ(b.player->GetInt("Add_HP"), 0);
   const PowerUp* shop = Find<PowerUp>();
@@ -376,7 +391,7 @@ TEST_F(LoadGameTest, ALoadedSlotOutOfRangeReachesTheShopWithinItsLimits) {
   EXPECT_EQ(std::string(shop->text(2)->text()), "ＨＰＵＰ　　 00  00/10");
   EXPECT_EQ(std::string(shop->text(10)->text()), "必要ジェミ 00004");
   EXPECT_EQ(harness.DebugText().substr(0, harness.DebugText().find("passed over")),
-            "save/a: スロット1のstoryProgressが範囲外なので99を11にしました\n"
+            "save/a: スロット1のstoryProgressが範囲外なので99を12にしました\n"
             "save/a: スロット1のroundCntが範囲外なので-2を0にしました\n"
             "save/a: スロット1のhpが範囲外なので-4を0にしました\n");
 }

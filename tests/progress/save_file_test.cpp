@@ -89,7 +89,7 @@ TEST(SaveScrambleTest, TwiceGivesTheTextBackAndEveryTenthByteStaysPlain) {
 
 TEST_F(SaveFileTest, WrittenSlotsReadBackExactly) {
   FillSlots();
-  subGame.SetInt("0_gem", INT_MIN);
+  subGame.SetInt("0_existence", INT_MIN);
   subGame.SetInt("1_gem", INT_MAX);
   subGame.SetInt("2_existence", 0);  // an empty slot is read whole all the same
   subGame.SetString("0_YearMonthDateTime", "2025/03/07/21:05:09");
@@ -97,7 +97,7 @@ TEST_F(SaveFileTest, WrittenSlotsReadBackExactly) {
   ASSERT_TRUE(WriteSaveFile(subGame));
 
   const std::string plain = ReadPlainSave();
-  EXPECT_NE(plain.find("\n1,2,3,4,5,2025/03/07/21:05:09,-2147483648,8,9,10,0,1,1,2\n"),
+  EXPECT_NE(plain.find("\n-2147483648,2,3,4,5,2025/03/07/21:05:09,7,8,9,10,0,1,1,2\n"),
             std::string::npos);
   EXPECT_EQ(plain.substr(plain.size() - 4), "end\n");
 
@@ -114,10 +114,11 @@ TEST_F(SaveFileTest, AbsentValuesAreWrittenAsTheirDefaultsAndReadBack) {
   const std::string absent = "-999,-999,-999,-999,-999,none,-999,-999,-999,-999,-999,-999,-999,-999\n";
   EXPECT_EQ(ReadPlainSave().substr(95, 3 * absent.size()), absent + absent + absent);
   ASSERT_EQ(ReadSaveFile(subGame), 0);
-  EXPECT_EQ(subGame.GetInt("2_gem"), -999);
+  EXPECT_EQ(subGame.GetInt("2_existence"), -999);
   EXPECT_EQ(subGame.GetString("1_YearMonthDateTime"), "none");
-  // A level cannot be absent: it is read as the lowest there is.
+  // A level or a count cannot be absent: it is read as the lowest there is.
   EXPECT_EQ(subGame.GetInt("2_healingPow"), 0);
+  EXPECT_EQ(subGame.GetInt("2_gem"), 0);
 }
 
 // Whatever date text a slot holds, the line written for it reads back.
@@ -139,13 +140,13 @@ TEST_F(SaveFileTest, EveryLineTheWriterMakesReadsBack) {
   EXPECT_EQ(subGame.GetString("0_YearMonthDateTime"), longest.substr(0, kSaveDateMaxBytes));
   EXPECT_EQ(subGame.GetString("1_YearMonthDateTime"), "2025/03/07");
   EXPECT_EQ(subGame.GetString("2_YearMonthDateTime"), wide.substr(0, 30));
-  EXPECT_EQ(subGame.GetInt("2_gem"), INT_MIN);
+  EXPECT_EQ(subGame.GetInt("2_existence"), INT_MIN);
 
   subGame.SetString("1_YearMonthDateTime", "");  // would merge with the next field
   ASSERT_TRUE(WriteSaveFile(subGame));
   ASSERT_EQ(ReadSaveFile(subGame), 0) << DebugText();
   EXPECT_EQ(subGame.GetString("1_YearMonthDateTime"), "none");
-  EXPECT_EQ(subGame.GetInt("1_gem"), INT_MIN);
+  EXPECT_EQ(subGame.GetInt("1_existence"), INT_MIN);
 }
 
 TEST_F(SaveFileTest, WriterMakesTheFolderWhenMissing) {
@@ -386,8 +387,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OutOfRangeCase{"HealCountAboveFive", 12, 6, 5},
                       OutOfRangeCase{"NegativeHealPower", 13, -1, 0},
                       OutOfRangeCase{"NegativeRound", 4, -1, 0},
-                      OutOfRangeCase{"StoryPastTheLastChapter", 3, 12, 11},
-                      OutOfRangeCase{"NegativeStory", 3, INT_MIN, 0}),
+                      OutOfRangeCase{"StoryPastTheWholeRematchList", 3, 13, 12},
+                      OutOfRangeCase{"NegativeStory", 3, INT_MIN, 0},
+                      OutOfRangeCase{"NegativeHours", 1, -999, 0},
+                      OutOfRangeCase{"NegativeMinutes", 2, -1, 0},
+                      OutOfRangeCase{"NegativeGems", 6, -999, 0}),
     [](const ::testing::TestParamInfo<OutOfRangeCase>& info) {
       return std::string(info.param.what);
     });
