@@ -100,16 +100,18 @@ void UnitChara::AffectF(std::string_view name, std::string_view op, float value)
   } else {
     std::printf("AffectF: Unknown operation '%.*s'\n", static_cast<int>(op.size()), op.data());
   }
-  x = std::max(0.0f, x);
-  if (op == "Add") {
-    if (name == "NowHP") x = std::min(x, GetFloat("MaxHP"));
-    if (name == "NowMP") x = std::min(x, GetFloat("MaxMP"));
-  }
+  // Judged before the floor at 0, which would turn a NaN into 0 hit points
+  // and end the fight.
   if (!IsUsableHitPoint(name, x)) {
     PrintDebugText("%s: %.*s を %.*s %g で %g にはできません、%g のままです\n",
                    GetString("tag").c_str(), static_cast<int>(name.size()), name.data(),
                    static_cast<int>(op.size()), op.data(), value, x, before);
     return;
+  }
+  x = std::max(0.0f, x);
+  if (op == "Add") {
+    if (name == "NowHP") x = std::min(x, GetFloat("MaxHP"));
+    if (name == "NowMP") x = std::min(x, GetFloat("MaxMP"));
   }
   *cell = x;
 }
@@ -117,7 +119,9 @@ void UnitChara::AffectF(std::string_view name, std::string_view op, float value)
 void UnitChara::SetFloatCommand(const char* argument) {
   char fields[3][kShortFieldSize];
   SplitShortFields(argument, fields, ',', 3);
-  AffectF(fields[0], fields[1], ReadFloatPrefix(fields[2]));
+  // "nan" and "inf" read as what they say, so that the hit-point guard
+  // refuses them; read as 0 they would end the fight.
+  AffectF(fields[0], fields[1], ReadFloatConversion(fields[2]));
 }
 
 void UnitChara::SetIntCommand(const char* argument) {

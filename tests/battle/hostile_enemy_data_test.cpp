@@ -198,6 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "enemy: MaxHP を Set 0 で 0 にはできません、200 のままです\n", "MaxHP", 200.0f},
         KeptCase{"ScriptInfiniteHitPoints", {"@@SetFloat:NowHP,Mul,1e38"}, {},
                  "enemy: NowHP を Mul 1e+38 で inf にはできません、200 のままです\n", "NowHP",
+                 200.0f},
+        KeptCase{"ScriptHitPointsNotANumber", {"@@SetFloat:NowHP,Set,nan"}, {},
+                 "enemy: NowHP を Set nan で nan にはできません、200 のままです\n", "NowHP",
                  200.0f}),
     [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
 

@@ -170,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AffectCase{"UnknownStillClampsANegative", "NowSP,add,5", "NowSP", -7, 0,
                                  "AffectF: Unknown operation 'add'\n"},
                       AffectCase{"NotANumberReadsZero", "NowSP,Set,lots", "NowSP", 50, 0, ""},
-                      AffectCase{"NanIsNotANumber", "NowSP,Set,nan", "NowSP", 50, 0, ""}),
+                      AffectCase{"NanIsNotANumber", "NowSP,Set,nan", "NowSP", 50, 0, ""},
+                      AffectCase{"NanHitPointsAreRefused", "NowHP,Set,nan", "NowHP", 50, 50, ""},
+                      AffectCase{"InfiniteHitPointsAreRefused", "NowHP,Add,inf", "NowHP", 50, 50,
+                                 ""}),
     CaseName<AffectCase>);
 
 // The fighter's references to its own cells, opened up for the test.
