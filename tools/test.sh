@@ -30,6 +30,16 @@ report() {
 }
 trap report EXIT
 
+# Configures a build folder with every option the suite relies on, whatever
+# an earlier configure of the same folder left in its cache; a stage's own
+# options come after and win.
+configure() {
+  local build=$1
+  shift
+  cmake -S . -B "$build" -DGAME_BUILD_TESTS=ON -DGAME_BUILD_SDL=ON -DGAME_SANITIZE=OFF \
+    -DGAME_BUILD_FUZZ=OFF "$@"
+}
+
 # Runs a build's tests and records "<name>: <n> passed" for the summary.
 run_tests() {
   local name=$1 build=$2 log="$logs/$1.log" status=0
@@ -52,12 +62,12 @@ tools/install_deps.sh
 stage=""
 
 heading release "Release build and tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+configure build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$jobs"
 run_tests release build
 
 heading sanitizers "AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_SANITIZE=ON
+configure build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_SANITIZE=ON
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests sanitizers build-sanitize
 
@@ -66,7 +76,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests sanitizer
 # read-ahead and the whole game played through), without the window backend.
 heading threads "ThreadSanitizer: the kit's loader and writer threads"
 thread_suites=(loader_tests platform_tests story_runner_tests playthrough_tests)
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BUILD_SDL=OFF \
+configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BUILD_SDL=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
 cmake --build build-tsan -j"$jobs" --target "${thread_suites[@]}"
 thread_tests=0
@@ -78,7 +88,7 @@ summary+=("threads: $thread_tests passed")
 stage=""
 
 heading fuzzing "Fuzzing, 10 s per target"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BUILD_FUZZ=ON
+CC=clang CXX=clang++ configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAME_BUILD_FUZZ=ON
 cmake --build build-fuzz -j"$jobs"
 fuzz_status=0
 tools/fuzz.sh build-fuzz 10 | tee "$logs/fuzz.log" || fuzz_status=$?
