@@ -6,6 +6,12 @@
 #include <cstddef>
 #include <string_view>
 
+// The length of the well-formed UTF-8 character at the start of `text`
+// (`available` bytes), or 0 when its bytes are not one: a stray
+// continuation byte, a character cut short, an overlong form, a surrogate or
+// a value past U+10FFFF.
+size_t Utf8CharacterLength(const char* text, size_t available);
+
 // The longest prefix of `text` of at most `maxBytes` bytes that does not end
 // inside a UTF-8 character.
 size_t Utf8PrefixLength(std::string_view text, size_t maxBytes);

@@ -6,6 +6,7 @@
 #include "files/small_file_reader.h"
 #include "files/split_fields.h"
 #include "framework/actor.h"
+#include "framework/debug_quote.h"
 #include "framework/number_text.h"
 #include "platform/kit.h"
 #include "progress/save_file.h"
@@ -34,7 +35,7 @@ std::optional<SaveSlotRecord> ParseSlotLine(const std::string& line, int slot) {
     const std::optional<int> number = ReadCheckedIntPrefix(fields[f]);
     if (!number) {
       PrintDebugText("%s: スロット%dの%d番目の値が整数ではありません(%s)\n", kSaveFilePath, slot,
-                     f + 1, fields[f]);
+                     f + 1, QuoteForDebugText(fields[f]).c_str());
       return std::nullopt;
     }
     record.numbers[f] = *number;

@@ -1,13 +1,10 @@
 #include "progress/save_lines.h"
 
-#include "framework/fixed_text.h"
+#include "framework/debug_quote.h"
 #include "platform/kit.h"
 #include "progress/save_file.h"
 
 namespace {
-
-// How much of a line that is too long the message shows.
-constexpr int kShownLineLength = 99;
 
 bool IsLeadingBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -36,8 +33,8 @@ std::optional<std::vector<std::string>> CutSaveLines(std::string_view plain) {
       continue;
     }
     if (line.size() == kSaveLineMaxLength) {
-      const int shown = static_cast<int>(Utf8PrefixLength(line, kShownLineLength));
-      PrintDebugText("error: 文字数が多すぎます(LINE:%d：%.*s)\n", linesBefore, shown, line.c_str());
+      PrintDebugText("error: 文字数が多すぎます(LINE:%d：%s)\n", linesBefore,
+                     QuoteForDebugText(line).c_str());
       return std::nullopt;
     }
     line.push_back(c);

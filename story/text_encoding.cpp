@@ -3,20 +3,9 @@
 #include <cerrno>
 #include <iconv.h>
 
-namespace {
+#include "framework/fixed_text.h"
 
-// The length of the well-formed UTF-8 character at the start of `text`, or 0
-// when its bytes are not one.
-size_t Utf8CharacterLength(const char* text, size_t available) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF8 ? 4
-                        : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0 || length > available) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
+namespace {
 
 class Converter {
  public:

@@ -287,6 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "save/a: スロット2の項目が足りません(13/14)\n"},
         DamagedCase{"a field that is not a number", Lines(kGood, "1,2,x" + kGood.substr(5), kGood),
                     NotANumber(1, 3, "x")},
+        DamagedCase{"a field of binary bytes", Lines(kGood, "1,2,\x01\xff" + kGood.substr(5), kGood),
+                    NotANumber(1, 3, "\\x01\\xFF")},
         // Two commas in a row part no field: the line is one field short.
         DamagedCase{"an empty field", Lines(kGood, kGood, "1,,3" + kGood.substr(5)),
                     "save/a: スロット2の項目が足りません(13/14)\n"},
@@ -299,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Lines("-2147483649" + kGood.substr(1), kGood, kGood),
                     NotANumber(0, 1, "-2147483649")},
         DamagedCase{"a line one over the limit", Lines(kGood, kTooLong, kGood),
-                    "error: 文字数が多すぎます(LINE:1：" + kTooLong.substr(0, 99) + ")\n"},
+                    "error: 文字数が多すぎます(LINE:1：" + kTooLong.substr(0, 62) + "…)\n"},
         // A long comment is kept too: the 64 KiB cap is the reader's, not the format's.
         DamagedCase{"a file above 64 KiB",
                     Scrambled("//" + std::string(kSaveFileMaxBytes, 'c') + "\n" + kGood + "\n" +

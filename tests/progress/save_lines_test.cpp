@@ -60,17 +60,22 @@ TEST_F(SaveLinesTest, OnlyTheTableIsStoredButLaterLinesAreStillChecked) {
   }
   EXPECT_EQ(CutSaveLines(plain), first);
   EXPECT_EQ(CutSaveLines(plain + std::string(kSaveLineMaxLength + 1, 'z') + "\n"), std::nullopt);
-  EXPECT_EQ(DebugText(), "error: 文字数が多すぎます(LINE:25：" + std::string(99, 'z') + ")\n");
+  EXPECT_EQ(DebugText(), "error: 文字数が多すぎます(LINE:25：" + std::string(62, 'z') + "…)\n");
 }
 
-TEST_F(SaveLinesTest, LineOverTheLimitIsRefusedAndShownCutAtACharacter) {
+// The message quotes no more than a screen line holds, cut at a character,
+// and a binary file's bytes escaped rather than drawn as boxes.
+TEST_F(SaveLinesTest, LineOverTheLimitIsRefusedAndQuotedWithinOneScreenLine) {
   std::string wide = "x";
   while (wide.size() < kSaveLineMaxLength + 1) wide += "あ";
   EXPECT_EQ(CutSaveLines("a\n" + wide), std::nullopt);
-  // 99 bytes would end inside the 33rd three-byte character.
-  EXPECT_EQ(DebugText(), "error: 文字数が多すぎます(LINE:1：" + wide.substr(0, 97) + ")\n");
+  EXPECT_EQ(DebugText(), "error: 文字数が多すぎます(LINE:1：" + wide.substr(0, 1 + 30 * 3) + "…)\n");
   ClearDebugText();
-  EXPECT_EQ(CutSaveLines(std::string(kSaveLineMaxLength + 1, 'x')), std::nullopt);
+  std::string binary;
+  for (size_t i = 0; binary.size() < kSaveLineMaxLength + 1; ++i) binary += static_cast<char>(0x80 + i % 0x40);
+  EXPECT_EQ(CutSaveLines(binary), std::nullopt);
+  EXPECT_EQ(DebugText(), "error: 文字数が多すぎます(LINE:0：\\x80\\x81\\x82\\x83\\x84\\x85\\x86\\x87"
+                         "\\x88\\x89\\x8A\\x8B\\x8C\\x8D\\x8E…)\n");
 }
 
 }  // namespace
