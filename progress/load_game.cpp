@@ -46,8 +46,9 @@ constexpr SlotPair kPlayerPairs[] = {{"_hp", "Add_HP"},
                                      {"_healingPow", "Add_HealingPow"}};
 constexpr const char* kDateSuffix = "_YearMonthDateTime";
 constexpr const char* kHelpLine = "B:決定 Y:削除 A:戻る";
-// In the help line, where the player looks, for as long as a notice shows.
-constexpr const char* kNotWrittenNotice = "セーブデータを書き込めませんでした";
+// In the help line, where the player looks, for as long as a notice shows;
+// short enough to stand inside the window's borders.
+constexpr const char* kNotWrittenNotice = "保存できませんでした";
 constexpr float kNoticeSeconds = 3.0f;
 
 std::string SlotName(int slot, const char* suffix) { return std::to_string(slot) + suffix; }

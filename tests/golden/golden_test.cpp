@@ -137,7 +137,8 @@ std::string CampSave() {
 
 // The camp, reached by the title's continue, with each of its windows open:
 // nothing of the camp's pictures lies over them. The host steps aside for
-// the shop and the rematch menu; the save screen is drawn above her.
+// the shop and the rematch menu; the save screen is drawn above her, and
+// its notice of a save that could not be written stands inside it.
 TEST(GoldenFrames, BaseCampWindowsAreDrawnWhole) {
   const fs::path out = MakeOutFolder();
   ASSERT_FALSE(out.empty());
@@ -147,7 +148,12 @@ TEST(GoldenFrames, BaseCampWindowsAreDrawnWhole) {
     save << CampSave();
     ASSERT_TRUE(save.flush());
   }
-  ASSERT_NO_FATAL_FAILURE(RunSnapshot(game, 950, "640,820,950", "camp_input.txt", out));
+  // Folders that are not the game's hold both names its writer may write
+  // "save/a" through, so a save fails.
+  for (const char* temporary : {"save/a.tmp", "save/a.tmp2"}) {
+    fs::create_directories(game / temporary / "kept");
+  }
+  ASSERT_NO_FATAL_FAILURE(RunSnapshot(game, 1000, "640,820,950,1000", "camp_input.txt", out));
 
   const std::vector<GoldenCase> cases = {
       // A level of the first row bought (the host smiles at it), then the
@@ -157,6 +163,7 @@ TEST(GoldenFrames, BaseCampWindowsAreDrawnWhole) {
       // its lower right corner, under the texts.
       {"camp_rematch_0820.png", "frame_0820.png"},
       {"camp_save_0950.png", "frame_0950.png"},
+      {"camp_save_failed_1000.png", "frame_1000.png"},
   };
   ExpectFramesMatchGoldens(out, cases);
   fs::remove_all(out);

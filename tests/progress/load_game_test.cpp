@@ -33,7 +33,7 @@ std::vector<std::string> Flow(const char* command) {
 const std::vector<std::string> kFreshLines = {"0000/00/00 00:00:00", "プレイ時間　00:00",
                                               "所持ジェミ　00000", "進行度　　　00/11", "1周目"};
 constexpr const char* kHelpLine = "B:決定 Y:削除 A:戻る";
-constexpr const char* kNotWrittenNotice = "セーブデータを書き込めませんでした";
+constexpr const char* kNotWrittenNotice = "保存できませんでした";
 
 // A deleted slot as its block shows it.
 const std::vector<std::string> kDeletedLines = {"0000/00/00/00:00:00", "プレイ時間　00:00",
@@ -42,11 +42,15 @@ const std::vector<std::string> kDeletedLines = {"0000/00/00/00:00:00", "プレ�
 class LoadGameTest : public BattleScreenTest {
  protected:
   LoadGame* screen() { return Find<LoadGame>(); }
-  std::string HelpLine() {
+  const headless::DrawRecord* HelpLineDraw() {
     for (const headless::DrawRecord& draw : harness.LastFrame().draws) {
-      if (draw.kind == headless::DrawKind::Text && draw.y == 144.0f) return draw.text;
+      if (draw.kind == headless::DrawKind::Text && draw.y == 144.0f) return &draw;
     }
-    return "(not drawn)";
+    return nullptr;
+  }
+  std::string HelpLine() {
+    const headless::DrawRecord* draw = HelpLineDraw();
+    return draw ? draw->text : "(not drawn)";
   }
   std::vector<std::string> Lines(int slot) {
     const std::string* lines = &screen()->slots().slotLines[slot * kSlotLineCount];
@@ -272,7 +276,8 @@ TEST_F(LoadGameTest, AModeThatIsNotANumberOpensNothing) {
 
 // The frame of the save shows the slot saved, as it always has; once the
 // writer has failed, the next frame shows the slot as the file holds it and
-// says so where the player looks, and the debug text says which file.
+// says so where the player looks, inside the window, and the debug text says
+// which file.
 TEST_F(LoadGameTest, AFailedSaveShowsANoticeAndTheSlotAsTheFileHoldsIt) {
   StartBattle(Flow("@@LoadGame:1"), {{kPadB}});
   harness.tree().BlockWrites(kSaveFilePath);  // once the battle has made the file
@@ -288,6 +293,8 @@ TEST_F(LoadGameTest, AFailedSaveShowsANoticeAndTheSlotAsTheFileHoldsIt) {
   EXPECT_EQ(b.GetInt("0_gem"), 0);
   EXPECT_EQ(Lines(0), kFreshLines);
   EXPECT_EQ(HelpLine(), kNotWrittenNotice);
+  // Centred in the window, so inside both borders of its 344 inner pixels.
+  EXPECT_GE(HelpLineDraw()->x, 640.0f - 344.0f / 2.0f);
   EXPECT_EQ(harness.DebugText(), "save/aが書き込めませんでした\n");
   EXPECT_TRUE(screen()->locked());  // locked as after any save
   EXPECT_EQ(EffectsPlayed(), std::vector<std::string>{"finish.ogg"});
