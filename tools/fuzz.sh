@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build for a bounded time on a scratch copy
 # of its seed corpus: tools/fuzz.sh <fuzz build folder> [seconds per target]
-# First it checks that undefined behaviour fails a run at all. The last line
-# says how many targets ran clean.
+# First it checks that undefined behaviour fails a run at all. A failing input
+# is kept in the build folder's fuzz-failures/. The last line says how many
+# targets ran clean.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,6 +30,8 @@ if "$build/tests/fuzz/ub_canary" -artifact_prefix="$scratch/" "$PWD/tests/fuzz/u
 fi
 echo "caught: $(grep -m 1 -o 'runtime error: .*' "$scratch/ub_canary.log")"
 
+failures=$build/fuzz-failures
+mkdir -p "$failures"
 status=0
 targets=0
 failed=0
@@ -36,13 +39,18 @@ for target in "$build"/tests/fuzz/*_fuzz; do
   name=$(basename "$target" _fuzz)
   targets=$((targets + 1))
   mkdir -p "$scratch/$name"
+  # Unless told, libFuzzer grows no input past its largest seed (or 4 KB).
+  case $name in
+    # Sounds long enough for the decode worker, with room to chain two.
+    ogg_sound) limits=(-max_len=16384) ;;
+    *) limits=() ;;
+  esac
   echo "== $name: ${seconds}s"
-  # A failing input is kept in the project folder, whatever folder the target
-  # works in.
   if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$PWD/" "$scratch/$name" "$PWD/tests/fuzz/corpus/$name" \
+      "${limits[@]}" -artifact_prefix="$failures/" "$scratch/$name" "$PWD/tests/fuzz/corpus/$name" \
       > "$scratch/$name.log" 2>&1; then
     tail -n 60 "$scratch/$name.log"
+    echo "== $name failed: the input that failed is kept in $failures/"
     failed=$((failed + 1))
     status=1
   else

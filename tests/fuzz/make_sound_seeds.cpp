@@ -1,5 +1,7 @@
-// Writes the sound target's seeds that the bundled sounds lack: short tones
-// whose comments give loop points, as music does.
+// Writes the sound target's seeds that the bundled sounds lack: tones whose
+// comments give loop points, as music does, and tones longer than the second
+// the loader decodes at once, so that the decode worker gets the rest (at
+// 8 kHz, the lowest rate the kit plays, to stay a few kilobytes).
 //   make_sound_seeds <corpus folder>   (tests/fuzz/corpus)
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
   const Seed seeds[] = {
       {"loop_start_and_length.ogg", 22050, 1, 4410, {"LOOPSTART=1000", "LOOPLENGTH=2000"}},
       {"loop_start_only.ogg", 11025, 2, 2205, {"TITLE=lantern", "LOOPSTART=300"}},
+      {"long_loop_in_rest.ogg", 8000, 1, 24000, {"LOOPSTART=12000", "LOOPLENGTH=8000"}},
+      {"long_stereo.ogg", 8000, 2, 16000, {"TITLE=harbour"}},
   };
   for (const Seed& seed : seeds) {
     const std::string file = testing_support::EncodeOgg(

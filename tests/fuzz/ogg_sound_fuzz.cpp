@@ -47,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(loop->start >= 0 && loop->start < loop->end && loop->end <= pcm->capacity());
   }
   if (prepared.rest) worker->Add(std::move(prepared.rest), pcm);
-  pcm->WaitFor(pcm->capacity());
+  // One frame past the capacity, so this returns once the sound is finished:
+  // the worker finishes it a step after the step that fills the buffer.
+  pcm->WaitFor(pcm->capacity() + 1);
   Check(pcm->Finished() && pcm->Written() >= 1 && pcm->Written() <= pcm->capacity());
   return 0;
 }
