@@ -100,20 +100,23 @@ void UnitChara::AffectF(std::string_view name, std::string_view op, float value)
   } else {
     std::printf("AffectF: Unknown operation '%.*s'\n", static_cast<int>(op.size()), op.data());
   }
-  // Judged before the floor at 0, which would turn a NaN into 0 hit points
-  // and end the fight.
-  if (!IsUsableHitPoint(name, x)) {
+  // The floor and the cap stop an infinity as they stop any large value, so
+  // a blow past the float range still defeats its target. A NaN is judged as
+  // it came: the floor would make it 0 hit points and end the fight.
+  float bounded = std::max(0.0f, x);
+  if (op == "Add") {
+    if (name == "NowHP") bounded = std::min(bounded, GetFloat("MaxHP"));
+    if (name == "NowMP") bounded = std::min(bounded, GetFloat("MaxMP"));
+  }
+  if (!IsUsableHitPoint(name, std::isnan(x) ? x : bounded)) {
+    // A NaN an operation made may carry a sign, which means nothing to a reader.
+    const float shown = std::isnan(x) ? std::fabs(x) : x;
     PrintDebugText("%s: %.*s を %.*s %g で %g にはできません、%g のままです\n",
                    GetString("tag").c_str(), static_cast<int>(name.size()), name.data(),
-                   static_cast<int>(op.size()), op.data(), value, x, before);
+                   static_cast<int>(op.size()), op.data(), value, shown, before);
     return;
   }
-  x = std::max(0.0f, x);
-  if (op == "Add") {
-    if (name == "NowHP") x = std::min(x, GetFloat("MaxHP"));
-    if (name == "NowMP") x = std::min(x, GetFloat("MaxMP"));
-  }
-  *cell = x;
+  *cell = bounded;
 }
 
 void UnitChara::SetFloatCommand(const char* argument) {

@@ -350,6 +350,21 @@ INSTANTIATE_TEST_SUITE_P(
         EnemyCase{"SkillCastsOffTheResist", kMagical, 0, 2, 0, 6, {15, 8}, 32.5f, 9.75f, 2}),
     [](const ::testing::TestParamInfo<EnemyCase>& info) { return std::string(info.param.name); });
 
+// A power past the float range reads as infinity, and a blow of infinite
+// damage takes every hit point, as any blow larger than them does.
+TEST_F(HitTest, APowerPastTheFloatRangeDefeatsWithOneHitEitherWay) {
+  player().SetFloatCommand("AttackPow,Set,1e39");
+  enemy().SetFloatCommand("AttackPow,Set,1e39");
+  battle().Damage("enemy", false, kNormal);
+  battle().Damage("player", false, kNormal);
+  EXPECT_EQ(enemy().GetFloat("NowHP"), 0.0f);
+  EXPECT_EQ(player().GetFloat("NowHP"), 0.0f);
+  harness.Step();
+  EXPECT_EQ(enemy().GetInt("Dead"), 1);
+  EXPECT_EQ(player().GetInt("Dead"), 1);
+  EXPECT_EQ(harness.DebugText(), "");
+}
+
 TEST_F(HitTest, ADeadPlayerDealsNothing) {
   player().SetInt("Dead", 1);
   battle().Damage("enemy", false, kNormal);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -140,6 +141,7 @@ struct AffectCase {
   float before;
   float after;
   const char* printed;
+  const char* said = "";  // on screen: the refusal of a hit-point value
 };
 void PrintTo(const AffectCase& c, std::ostream* out) { *out << c.name; }
 
@@ -152,6 +154,8 @@ TEST_P(AffectTest, SetFloatAppliesTheOperation) {
   player->SetFloatCommand(c.argument);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed);
   EXPECT_FLOAT_EQ(player->GetFloat(c.value), c.after);
+  harness.Step();
+  EXPECT_EQ(harness.DebugText(), c.said);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,9 +175,35 @@ INSTANTIATE_TEST_SUITE_P(
                                  "AffectF: Unknown operation 'add'\n"},
                       AffectCase{"NotANumberReadsZero", "NowSP,Set,lots", "NowSP", 50, 0, ""},
                       AffectCase{"NanIsNotANumber", "NowSP,Set,nan", "NowSP", 50, 0, ""},
-                      AffectCase{"NanHitPointsAreRefused", "NowHP,Set,nan", "NowHP", 50, 50, ""},
-                      AffectCase{"InfiniteHitPointsAreRefused", "NowHP,Add,inf", "NowHP", 50, 50,
-                                 ""}),
+                      AffectCase{"NanHitPointsAreRefused", "NowHP,Set,nan", "NowHP", 50, 50, "",
+                                 "player: NowHP を Set nan で nan にはできません、50 のままです\n"},
+                      AffectCase{"NanFromInfinityTimesZeroIsRefused", "NowHP,Mul,inf", "NowHP", 0,
+                                 0, "",
+                                 "player: NowHP を Mul inf で nan にはできません、0 のままです\n"},
+                      AffectCase{"InfiniteSetIsRefused", "HP,Set,inf", "HP", 100, 100, "",
+                                 "player: HP を Set inf で inf にはできません、100 のままです\n"},
+                      AffectCase{"InfiniteProductIsRefused", "NowHP,Mul,1e39", "NowHP", 50, 50, "",
+                                 "player: NowHP を Mul inf で inf にはできません、50 のままです\n"},
+                      AffectCase{"QuotientPastTheFloatRangeIsRefused", "NowHP,Div,1e-45", "NowHP",
+                                 50, 50, "",
+                                 "player: NowHP を Div 1.4013e-45 で inf にはできません、50 のままで"
+                                 "す\n"},
+                      AffectCase{"SubOfMinusInfinityIsRefused", "NowHP,Sub,-inf", "NowHP", 50, 50,
+                                 "",
+                                 "player: NowHP を Sub -inf で inf にはできません、50 のままです\n"},
+                      AffectCase{"SubOfInfinityFloorsAtZero", "NowHP,Sub,inf", "NowHP", 50, 0, ""},
+                      AffectCase{"SubPastTheFloatRangeFloorsAtZero", "NowHP,Sub,1e39", "NowHP", 50,
+                                 0, ""},
+                      AffectCase{"AddOfInfinityStopsAtMaxHP", "NowHP,Add,inf", "NowHP", 50, 100,
+                                 ""},
+                      AffectCase{"AddOfInfinityStopsAtMaxMP", "NowMP,Add,inf", "NowMP", 0, 100, ""},
+                      AffectCase{"InfiniteMaximumIsRefused", "MaxHP,Add,inf", "MaxHP", 100, 100, "",
+                                 "player: MaxHP を Add inf で inf にはできません、100 のままです\n"},
+                      AffectCase{"MaximumFlooredToZeroIsRefused", "MaxHP,Sub,inf", "MaxHP", 100,
+                                 100, "",
+                                 "player: MaxHP を Sub inf で -inf にはできません、100 のままです\n"},
+                      AffectCase{"InfinityElsewhereIsKept", "NowSP,Set,inf", "NowSP", 50,
+                                 std::numeric_limits<float>::infinity(), ""}),
     CaseName<AffectCase>);
 
 // The fighter's references to its own cells, opened up for the test.
