@@ -17,12 +17,13 @@
 namespace {
 
 // A slot line's fourteen fields, or nothing after a message when one is
-// missing or a number field does not hold an int.
-std::optional<SaveSlotRecord> ParseSlotLine(const std::string& line, int slot) {
+// missing or a number field does not hold an int. `shownSlot` is the slot's
+// number as the save and load screens show it, from 1.
+std::optional<SaveSlotRecord> ParseSlotLine(const std::string& line, int shownSlot) {
   char fields[kSaveSlotFieldCount][kFieldSize];
   const int count = SplitFields(line.c_str(), fields, ',', kSaveSlotFieldCount);
   if (count < kSaveSlotFieldCount) {
-    PrintDebugText("%s: スロット%dの項目が足りません(%d/%d)\n", kSaveFilePath, slot, count,
+    PrintDebugText("%s: スロット%dの項目が足りません(%d/%d)\n", kSaveFilePath, shownSlot, count,
                    kSaveSlotFieldCount);
     return std::nullopt;
   }
@@ -34,8 +35,8 @@ std::optional<SaveSlotRecord> ParseSlotLine(const std::string& line, int slot) {
     }
     const std::optional<int> number = ReadCheckedIntPrefix(fields[f]);
     if (!number) {
-      PrintDebugText("%s: スロット%dの%d番目の値が整数ではありません(%s)\n", kSaveFilePath, slot,
-                     f + 1, QuoteForDebugText(fields[f]).c_str());
+      PrintDebugText("%s: スロット%dの%d番目の値が整数ではありません(%s)\n", kSaveFilePath,
+                     shownSlot, f + 1, QuoteForDebugText(fields[f]).c_str());
       return std::nullopt;
     }
     record.numbers[f] = *number;
@@ -45,14 +46,14 @@ std::optional<SaveSlotRecord> ParseSlotLine(const std::string& line, int slot) {
 
 // Brings every number into what a game can have saved (the shop would show
 // "-4/10" and sell a level for nothing), saying which.
-void ClampSlot(SaveSlotRecord& record, int slot) {
+void ClampSlot(SaveSlotRecord& record, int shownSlot) {
   for (int f = 0; f < kSaveSlotFieldCount; ++f) {
     const SaveSlotField& field = kSaveSlotFields[f];
     int& number = record.numbers[f];
     const int kept = std::clamp(number, field.least, field.most);
     if (field.isText || kept == number) continue;
     // The suffix without its "_" is the field's name in the file's header.
-    PrintDebugText("%s: スロット%dの%sが範囲外なので%dを%dにしました\n", kSaveFilePath, slot,
+    PrintDebugText("%s: スロット%dの%sが範囲外なので%dを%dにしました\n", kSaveFilePath, shownSlot,
                    field.suffix + 1, number, kept);
     number = kept;
   }
@@ -73,12 +74,12 @@ int ReadSaveBytes(std::string_view scrambled, Actor& subGame) {
   // All three slots are checked first: a damaged file changes nothing.
   SaveSlotRecord slots[kSaveFileSlotCount];
   for (int slot = 0; slot < kSaveFileSlotCount; ++slot) {
-    std::optional<SaveSlotRecord> record = ParseSlotLine((*lines)[slot], slot);
+    std::optional<SaveSlotRecord> record = ParseSlotLine((*lines)[slot], slot + 1);
     if (!record) return -1;
     slots[slot] = std::move(*record);
   }
   for (int slot = 0; slot < kSaveFileSlotCount; ++slot) {
-    ClampSlot(slots[slot], slot);
+    ClampSlot(slots[slot], slot + 1);
     SetSaveSlot(subGame, slot, slots[slot]);
   }
   return 0;

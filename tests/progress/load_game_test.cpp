@@ -398,9 +398,9 @@ TEST_F(LoadGameTest, ALoadedSlotOutOfRangeReachesTheShopWithinItsLimits) {
   EXPECT_EQ(std::string(shop->text(2)->text()), "ＨＰＵＰ　　 00  00/10");
   EXPECT_EQ(std::string(shop->text(10)->text()), "必要ジェミ 00004");
   EXPECT_EQ(harness.DebugText().substr(0, harness.DebugText().find("passed over")),
-            "save/a: スロット1のstoryProgressが範囲外なので99を12にしました\n"
-            "save/a: スロット1のroundCntが範囲外なので-2を0にしました\n"
-            "save/a: スロット1のhpが範囲外なので-4を0にしました\n");
+            "save/a: スロット2のstoryProgressが範囲外なので99を12にしました\n"
+            "save/a: スロット2のroundCntが範囲外なので-2を0にしました\n"
+            "save/a: スロット2のhpが範囲外なので-4を0にしました\n");
 }
 
 }  // namespace

@@ -267,6 +267,7 @@ std::string Lines(const std::string& a, const std::string& b, const std::string&
 const std::string kGood = SlotLine(7);
 const std::string kTooLong = kGood + std::string(kSaveLineMaxLength + 1 - kGood.size(), '0');
 
+// `slot` as the screens number it, from 1.
 std::string NotANumber(int slot, int field, const std::string& text) {
   return "save/a: スロット" + std::to_string(slot) + "の" + std::to_string(field) +
          "番目の値が整数ではありません(" + text + ")\n";
@@ -284,22 +285,22 @@ INSTANTIATE_TEST_SUITE_P(
                     Scrambled(kGood + "\n" + kGood + "\nend\n" + kGood + "\n"),
                     "save/a: スロットの行が足りません(2/3)\n"},
         DamagedCase{"thirteen fields", Lines(kGood, kGood, kGood.substr(0, kGood.rfind(','))),
-                    "save/a: スロット2の項目が足りません(13/14)\n"},
+                    "save/a: スロット3の項目が足りません(13/14)\n"},
         DamagedCase{"a field that is not a number", Lines(kGood, "1,2,x" + kGood.substr(5), kGood),
-                    NotANumber(1, 3, "x")},
+                    NotANumber(2, 3, "x")},
         DamagedCase{"a field of binary bytes", Lines(kGood, "1,2,\x01\xff" + kGood.substr(5), kGood),
-                    NotANumber(1, 3, "\\x01\\xFF")},
+                    NotANumber(2, 3, "\\x01\\xFF")},
         // Two commas in a row part no field: the line is one field short.
         DamagedCase{"an empty field", Lines(kGood, kGood, "1,,3" + kGood.substr(5)),
-                    "save/a: スロット2の項目が足りません(13/14)\n"},
+                    "save/a: スロット3の項目が足りません(13/14)\n"},
         DamagedCase{"a lone sign", Lines("-" + kGood.substr(1), kGood, kGood),
-                    NotANumber(0, 1, "-")},
+                    NotANumber(1, 1, "-")},
         DamagedCase{"a number above the int range",
                     Lines(kGood, kGood, "2147483648" + kGood.substr(1)),
-                    NotANumber(2, 1, "2147483648")},
+                    NotANumber(3, 1, "2147483648")},
         DamagedCase{"a number below the int range",
                     Lines("-2147483649" + kGood.substr(1), kGood, kGood),
-                    NotANumber(0, 1, "-2147483649")},
+                    NotANumber(1, 1, "-2147483649")},
         DamagedCase{"a line one over the limit", Lines(kGood, kTooLong, kGood),
                     "error: 文字数が多すぎます(LINE:1：" + kTooLong.substr(0, 62) + "…)\n"},
         // A long comment is kept too: the 64 KiB cap is the reader's, not the format's.
@@ -309,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "save/aが大きすぎます\n"},
         DamagedCase{"binary bytes",
                     Scrambled(std::string("\x01\x02,\xff\0\n\n,\x80", 9) + "\n" + kGood + "\n"),
-                    "save/a: スロット0の項目が足りません(2/14)\n"}),
+                    "save/a: スロット1の項目が足りません(2/14)\n"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) {
       std::string name = info.param.what;
       for (char& c : name) {
@@ -342,7 +343,7 @@ TEST_F(SaveFileTest, ARefusedFileThatCannotBeKeptIsNeverWrittenOver) {
   FinishWrites();
   EXPECT_EQ(GetFileWriteResult(write), kWriteFailed);
   EXPECT_EQ(tree.Read(kSaveFilePath), damaged);
-  EXPECT_EQ(DebugText(), "save/a: スロット2の項目が足りません(2/14)\n" + kKeptAside +
+  EXPECT_EQ(DebugText(), "save/a: スロット3の項目が足りません(2/14)\n" + kKeptAside +
                              "save/a.badが書き込めませんでした\n" + kNotWritten);
 }
 
@@ -375,7 +376,7 @@ TEST_P(OutOfRangeSaveTest, IsBroughtIntoRangeWithAMessage) {
   EXPECT_EQ(subGame.GetInt("1_existence"), 1);
   EXPECT_EQ(subGame.GetInt("2_gem"), 1);
   FinishWrites();
-  EXPECT_EQ(DebugText(), "save/a: スロット1の" + std::string(field.suffix + 1) + "が範囲外なので" +
+  EXPECT_EQ(DebugText(), "save/a: スロット2の" + std::string(field.suffix + 1) + "が範囲外なので" +
                              std::to_string(c.written) + "を" + std::to_string(c.read) +
                              "にしました\n");
   EXPECT_TRUE(std::filesystem::exists(kSaveFilePath));  // read, so not moved
