@@ -100,6 +100,7 @@ class LineSplitter {
       std::string_view text = bytes.substr(start, at - start);
       if (at < bytes.size()) at += bytes.substr(at, 2) == "\r\n" ? 2 : 1;
       if (holdsZero) text = WithoutZeros(text, fileLine);
+      if (!saidNotUtf8_ && !IsWellFormedUtf8(text)) SayNotUtf8(fileLine);
       while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
       if (text.empty()) continue;  // empty lines take no slot
       if (const std::optional<ScriptLoad> end = Store(text)) return *end;
@@ -119,6 +120,16 @@ class LineSplitter {
     joined_.assign(text);
     joined_.erase(std::remove(joined_.begin(), joined_.end(), '\0'), joined_.end());
     return joined_;
+  }
+
+  // A file saved in another encoding still loads, its text shown as it
+  // comes; said once, at its first such line, so the author knows why.
+  void SayNotUtf8(int fileLine) {
+    saidNotUtf8_ = true;
+    if (Says()) {
+      PrintDebugText("スクリプト %s の %d 行目に UTF-8 でない文字があります（UTF-8 で保存してください）\n",
+                     path_.c_str(), fileLine);
+    }
   }
 
   // Stores one line; the result once reading stops.
@@ -149,6 +160,7 @@ class LineSplitter {
   const size_t longest_;
   int count_ = 0;  // lines counted, which is also the next slot
   std::string joined_;
+  bool saidNotUtf8_ = false;
 };
 
 }  // namespace

@@ -40,8 +40,9 @@ struct ScriptLoad {
 // Reads the whole file and splits it into the slots, which must be empty:
 // empty lines take no slot, leading blanks and tabs are dropped, a line ends
 // at LF, CR LF or a lone CR, and the last line needs no line break. A zero
-// byte is left out of its line and reported with the file's line number; a
-// file saved as UTF-16 is refused. Every problem is said on the debug text.
+// byte is left out of its line and reported with the file's line number, as
+// is the first line that is not well-formed UTF-8 (kept as it is); a file
+// saved as UTF-16 is refused. Every problem is said on the debug text.
 ScriptLoad LoadScriptLines(const std::string& path, const ScriptRules& rules, ScriptSlots slots);
 
 // Whether a split says what it finds wrong: a look ahead at a file's lines

@@ -12,6 +12,9 @@
 // a value past U+10FFFF.
 size_t Utf8CharacterLength(const char* text, size_t available);
 
+// Whether every character of `text` is well-formed UTF-8, as above.
+bool IsWellFormedUtf8(std::string_view text);
+
 // The longest prefix of `text` of at most `maxBytes` bytes that does not end
 // inside a UTF-8 character.
 size_t Utf8PrefixLength(std::string_view text, size_t maxBytes);

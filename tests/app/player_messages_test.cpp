@@ -79,6 +79,14 @@ const MessageCase kCases[] = {
      "",
      "スクリプト trial/script/firstreade.txt の 1 行目に NUL バイトがあります（取り除いて読みます）\n"
      "ab\n"},
+    {"ShiftJisScriptShownAsItComes",
+     [](const TempTree& tree) {
+       tree.Write(kFirst, Script({"@@print:a", "@@print:\x82\xA0", "@@print:\x82\xA2"}));
+     },
+     "",
+     "スクリプト trial/script/firstreade.txt の 2 行目に UTF-8 でない文字があります（UTF-8 "
+     "で保存してください）\n"
+     "a\n\x82\xA0\n\x82\xA2\n"},
     {"Utf8MarkIsSkipped",
      [](const TempTree& tree) { tree.Write(kFirst, "\xEF\xBB\xBF" + Script({"@@print:first"})); },
      "", "first\n"},
