@@ -30,7 +30,7 @@ void ReportMissingFirstScript() {
   const std::string folder = std::filesystem::current_path(error).string();
   std::fprintf(stderr,
                "amberLanternMist: cannot load %s in %s; start the game from its data folder "
-               "(cd data && ../build/app/amberLanternMist, or tools/play.sh)\n",
+               "(cd data && ../build-play/app/amberLanternMist, or tools/play.sh)\n",
                kFirstScript, error ? "the current folder" : folder.c_str());
 }
 

@@ -29,7 +29,7 @@ std::string Script(const std::vector<std::string>& lines) {
 struct MessageCase {
   const char* name;
   std::function<void(const TempTree&)> makeTree;
-  std::string standardError;  // the one line expected there, or empty
+  std::string standardError;  // what ends the one line expected there, or empty
   std::string debugText;      // the whole debug text after the run
 };
 
@@ -43,7 +43,8 @@ int Occurrences(const std::string& text, const std::string& part) {
 
 const MessageCase kCases[] = {
     {"WrongFolder", [](const TempTree&) {},
-     "cannot load trial/script/firstreade.txt in ",
+     "; start the game from its data folder (cd data && ../build-play/app/amberLanternMist, or "
+     "tools/play.sh)\n",
      "スクリプト trial/script/firstreade.txt を読み込みませんでした\n"},
     {"WrongArchiveKey",
      [](const TempTree& tree) {
