@@ -39,7 +39,7 @@ void Usage() {
       "  --code PATTERN=CODING the coding of the files whose path inside the folder\n"
       "                        matches PATTERN (shell wildcards, \"*\" crosses \"/\");\n"
       "                        may be repeated, the last match wins\n"
-      "  --huffman-part KB     Huffman-code only the first and last KB KiB of each\n"
+      "  --huffman-part N      Huffman-code only the first and last N KiB of each\n"
       "                        Huffman-coded file (1 to 254); the default codes them whole\n",
       stderr);
 }
